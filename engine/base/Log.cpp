@@ -1,0 +1,53 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace eng {
+namespace {
+std::mutex gLogMutex;
+LogSink gSink;
+bool gQuiet = false;
+}  // namespace
+
+void logLine(const std::string& line) {
+    LogSink sink;
+    {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        if (!gQuiet) std::fprintf(stderr, "%s\n", line.c_str());
+        sink = gSink;
+    }
+    if (sink) sink(line);
+}
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line;
+    if (n > 0) {
+        std::vector<char> buf(static_cast<size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), format, args);
+        line.assign(buf.data(), static_cast<size_t>(n));
+    }
+    va_end(args);
+    logLine(line);
+}
+
+LogSink setLogSink(LogSink sink) {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    std::swap(gSink, sink);
+    return sink;
+}
+
+void setLogQuiet(bool quiet) {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gQuiet = quiet;
+}
+
+}  // namespace eng

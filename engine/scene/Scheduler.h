@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Ref;
+
+// Timers, per-frame updates and tasks posted from other threads. Time moves only through
+// update(dt): the window build feeds it real time, headless runs feed it a virtual clock.
+class Scheduler {
+public:
+    using Callback = std::function<void(float dt)>;
+    static constexpr unsigned kRepeatForever = 0xfffffffeu;
+
+    Scheduler();
+    ~Scheduler();
+
+    // A timer fires every `interval` seconds (0: every frame) after `delay`, 1 + repeat times
+    // in all. A key already scheduled for the target only has its interval updated.
+    void schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key) {
+        schedule(callback, target, interval, kRepeatForever, 0.0f, paused, key);
+    }
+    void unschedule(const std::string& key, void* target);
+    void unscheduleAllForTarget(void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+
+    // Per-frame update: the callback receives dt every frame; lower priority runs first.
+    void scheduleUpdate(const Callback& callback, void* target, int priority, bool paused);
+    void unscheduleUpdate(void* target);
+
+    void pauseTarget(void* target);
+    void resumeTarget(void* target);
+    bool isTargetPaused(void* target) const;
+
+    // Thread-safe: runs fn on the main thread during the next update().
+    void performFunctionInMainThread(std::function<void()> fn);
+
+    // Scales dt for everything scheduled here (1 = real time).
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
+
+    // One frame: per-frame updates, then timers, then tasks posted from other threads.
+    void update(float dt);
+
+private:
+    struct Impl;
+    Impl* impl_;
+    float timeScale_ = 1.0f;
+};
+
+}  // namespace eng
