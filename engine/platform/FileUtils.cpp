@@ -1,0 +1,197 @@
+#include "engine/platform/FileUtils.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+std::unique_ptr<FileUtils> gInstance;
+
+std::string withSlash(std::string p) {
+    if (!p.empty() && p.back() != '/') p += '/';
+    return p;
+}
+
+std::string executableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+const char* env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+// The executable sits in <build>/apps/x or <build>/tests/x (or deeper): the first res/
+// found walking up from it is the build's resource tree.
+std::string findResourceRoot() {
+    if (const char* dir = env("MIRABEL_RES_DIR")) return withSlash(dir);
+    fs::path dir = executableDir();
+    fs::path first = dir.parent_path() / "res";
+    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+        std::error_code ec;
+        if (fs::is_directory(dir / "res", ec)) return withSlash((dir / "res").string());
+        if (dir == dir.parent_path()) break;
+    }
+    return withSlash(first.string());
+}
+
+std::string defaultWritablePath() {
+    if (const char* dir = env("MIRABEL_DATA_DIR")) return withSlash(dir);
+    if (const char* xdg = env("XDG_DATA_HOME")) return withSlash(std::string(xdg) + "/mirabel");
+    const char* home = env("HOME");
+    return withSlash(std::string(home ? home : "/tmp") + "/.local/share/mirabel");
+}
+
+bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    out.resize(static_cast<size_t>(size));
+    if (size > 0) in.read(reinterpret_cast<char*>(out.data()), size);
+    return static_cast<bool>(in) || in.eof();
+}
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!gInstance) gInstance.reset(new FileUtils());
+    return gInstance.get();
+}
+
+void FileUtils::reset() { gInstance.reset(); }
+
+FileUtils::FileUtils() : resourceRoot_(findResourceRoot()), searchPaths_{resourceRoot_} {}
+
+std::string FileUtils::resolveSearchPath(const std::string& path) const {
+    return withSlash(isAbsolutePath(path) ? path : resourceRoot_ + path);
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string full = resolveSearchPath(path);
+    if (std::find(searchPaths_.begin(), searchPaths_.end(), full) != searchPaths_.end()) return;
+    searchPaths_.insert(front ? searchPaths_.begin() : searchPaths_.end(), full);
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_.clear();
+    for (const auto& p : paths) addSearchPath(p);
+}
+
+void FileUtils::removeSearchPath(const std::string& path) {
+    std::string full = resolveSearchPath(path);
+    searchPaths_.erase(std::remove(searchPaths_.begin(), searchPaths_.end(), full), searchPaths_.end());
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    std::error_code ec;
+    if (isAbsolutePath(name)) return fs::exists(name, ec) ? name : std::string();
+    for (const auto& dir : searchPaths_) {
+        std::string candidate = dir + name;
+        if (fs::exists(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    std::string full = fullPathForFilename(name);
+    std::error_code ec;
+    return !full.empty() && fs::is_regular_file(full, ec);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& name) const {
+    std::string full = fullPathForFilename(name);
+    std::error_code ec;
+    return !full.empty() && fs::is_directory(full, ec);
+}
+
+bool FileUtils::readFile(const std::string& name, std::vector<uint8_t>& out) const {
+    out.clear();
+    std::string full = fullPathForFilename(name);
+    return !full.empty() && readWhole(full, out);
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::vector<uint8_t> data;
+    readFile(name, data);
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::vector<uint8_t> data = getDataFromFile(name);
+    return std::string(data.begin(), data.end());
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (!writableReady_) {
+        if (writablePath_.empty()) writablePath_ = defaultWritablePath();
+        std::error_code ec;
+        fs::create_directories(writablePath_, ec);
+        if (ec) log("FileUtils: cannot create writable folder %s: %s", writablePath_.c_str(), ec.message().c_str());
+        writableReady_ = true;
+    }
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(std::string path) {
+    writablePath_ = withSlash(std::move(path));
+    writableReady_ = false;
+}
+
+std::string FileUtils::dataDirFromArgs(int argc, const char* const* argv) {
+    const std::string flag = "--data-dir";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == flag && i + 1 < argc) return argv[i + 1];
+        if (a.rfind(flag + "=", 0) == 0) return a.substr(flag.size() + 1);
+    }
+    return {};
+}
+
+bool FileUtils::createDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return !ec && fs::is_directory(path, ec);
+}
+
+bool FileUtils::removeDirectory(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) return false;
+    fs::remove_all(path, ec);
+    return !ec;
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::remove(path, ec);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) createDirectory(parent.string());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) {
+    return writeDataToFile(std::vector<uint8_t>(text.begin(), text.end()), path);
+}
+
+}  // namespace eng

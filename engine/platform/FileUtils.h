@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Finds resources along an ordered list of search paths and owns the writable folder.
+// Search paths are changed on the main thread; reads are safe from any thread as long as
+// nobody changes the paths meanwhile.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    // Drops the instance; the next getInstance() starts from the default search paths.
+    static void reset();
+
+    // A relative search path is taken from the resource root ("ImgRes" -> <root>/ImgRes/).
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(std::vector<std::string> paths);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    void removeSearchPath(const std::string& path);
+    // Folder the default search path points at (MIRABEL_RES_DIR, else next to the executable).
+    const std::string& getResourceRoot() const { return resourceRoot_; }
+
+    // Empty when not found; an absolute path that exists comes back as is.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    bool isDirectoryExist(const std::string& name) const;
+    // Whole file as text / bytes; empty when missing or unreadable.
+    std::string getStringFromFile(const std::string& name) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+    // False when missing; distinguishes an empty file from a missing one.
+    bool readFile(const std::string& name, std::vector<uint8_t>& out) const;
+
+    // Ends with '/'. Default: MIRABEL_DATA_DIR, else $XDG_DATA_HOME/mirabel/, else
+    // ~/.local/share/mirabel/. Created on first use.
+    std::string getWritablePath() const;
+    void setWritablePath(std::string path);
+    // Value of "--data-dir DIR" or "--data-dir=DIR" in argv, empty when absent.
+    static std::string dataDirFromArgs(int argc, const char* const* argv);
+
+    // Creates every missing parent too.
+    bool createDirectory(const std::string& path);
+    bool removeDirectory(const std::string& path);
+    bool removeFile(const std::string& path);
+    // Creates the parent folder when missing. Not atomic: the settings store has its own.
+    bool writeStringToFile(const std::string& text, const std::string& path);
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path);
+
+    static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+private:
+    FileUtils();
+    std::string resolveSearchPath(const std::string& path) const;
+
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_;
+    mutable std::string writablePath_;
+    mutable bool writableReady_ = false;
+};
+
+}  // namespace eng
