@@ -1,0 +1,76 @@
+#include "engine/scene/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace eng {
+namespace {
+
+// SDL_PIXELFORMAT_RGBA32 names the byte order r, g, b, a whatever the machine's endianness.
+constexpr Uint32 kByteOrderRGBA = SDL_PIXELFORMAT_RGBA32;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+bool copySurface(SDL_Surface* decoded, int& width, int& height, std::vector<uint8_t>& pixels) {
+    if (!decoded) return false;
+    SurfacePtr owned(decoded);
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded, kByteOrderRGBA, 0));
+    if (!rgba || rgba->w <= 0 || rgba->h <= 0) return false;
+    const size_t rowBytes = size_t(rgba->w) * 4;
+    std::vector<uint8_t> out(rowBytes * size_t(rgba->h));
+    SDL_LockSurface(rgba.get());
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.data() + size_t(y) * rowBytes, src + size_t(y) * size_t(rgba->pitch), rowBytes);
+    SDL_UnlockSurface(rgba.get());
+    width = rgba->w;
+    height = rgba->h;
+    pixels = std::move(out);
+    return true;
+}
+
+}  // namespace
+
+bool Image::initWithFile(const std::string& fullPath) {
+    if (fullPath.empty()) return false;
+    return copySurface(IMG_Load(fullPath.c_str()), width_, height_, pixels_);
+}
+
+bool Image::initWithBytes(const uint8_t* data, size_t size) {
+    if (!data || size == 0 || size > size_t(INT32_MAX)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw) return false;
+    return copySurface(IMG_Load_RW(rw, 1), width_, height_, pixels_);
+}
+
+bool Image::initWithRGBA(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return false;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    return true;
+}
+
+bool Image::saveToPNG(const std::string& fullPath) const {
+    if (empty() || fullPath.empty()) return false;
+    // The surface only borrows the pixels; IMG_SavePNG does not write through it.
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                                          32, width_ * 4, kByteOrderRGBA));
+    if (!surface) return false;
+    return IMG_SavePNG(surface.get(), fullPath.c_str()) == 0;
+}
+
+uint32_t Image::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+}  // namespace eng
