@@ -47,7 +47,7 @@ std::string findResourceRoot() {
     return withSlash(first.string());
 }
 
-std::string defaultWritablePath() {
+std::string writablePathFromEnvironment() {
     if (const char* dir = env("MIRABEL_DATA_DIR")) return withSlash(dir);
     if (const char* xdg = env("XDG_DATA_HOME")) return withSlash(std::string(xdg) + "/mirabel");
     const char* home = env("HOME");
@@ -82,7 +82,12 @@ std::string FileUtils::resolveSearchPath(const std::string& path) const {
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string full = resolveSearchPath(path);
-    if (std::find(searchPaths_.begin(), searchPaths_.end(), full) != searchPaths_.end()) return;
+    auto it = std::find(searchPaths_.begin(), searchPaths_.end(), full);
+    if (it != searchPaths_.end()) {
+        // Already there: only a move to the front changes anything.
+        if (!front) return;
+        searchPaths_.erase(it);
+    }
     searchPaths_.insert(front ? searchPaths_.begin() : searchPaths_.end(), full);
 }
 
@@ -138,7 +143,7 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 
 std::string FileUtils::getWritablePath() const {
     if (!writableReady_) {
-        if (writablePath_.empty()) writablePath_ = defaultWritablePath();
+        if (writablePath_.empty()) writablePath_ = writablePathFromEnvironment();
         std::error_code ec;
         fs::create_directories(writablePath_, ec);
         if (ec) log("FileUtils: cannot create writable folder %s: %s", writablePath_.c_str(), ec.message().c_str());
@@ -146,6 +151,8 @@ std::string FileUtils::getWritablePath() const {
     }
     return writablePath_;
 }
+
+std::string FileUtils::defaultWritablePath() { return writablePathFromEnvironment(); }
 
 void FileUtils::setWritablePath(std::string path) {
     writablePath_ = withSlash(std::move(path));

@@ -16,6 +16,7 @@ public:
     static void reset();
 
     // A relative search path is taken from the resource root ("ImgRes" -> <root>/ImgRes/).
+    // A path already present is not added twice; with `front` it moves to the front.
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(std::vector<std::string> paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
@@ -36,7 +37,9 @@ public:
     // Ends with '/'. Default: MIRABEL_DATA_DIR, else $XDG_DATA_HOME/mirabel/, else
     // ~/.local/share/mirabel/. Created on first use.
     std::string getWritablePath() const;
+    // An empty path goes back to the default.
     void setWritablePath(std::string path);
+    static std::string defaultWritablePath();
     // Value of "--data-dir DIR" or "--data-dir=DIR" in argv, empty when absent.
     static std::string dataDirFromArgs(int argc, const char* const* argv);
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng::durable {
+
+// Replaces the file at `path` with `data` so that a crash or power cut at any moment leaves
+// either the whole old file or the whole new one: write a sibling temporary, fsync it, rename
+// it over the target, fsync the folder. On failure the temporary is removed, `error` says
+// which call failed, and the old file is untouched unless the failing call came after the
+// rename (then the new file is whole but its durability was not confirmed).
+bool replaceFile(const std::string& path, std::string_view data, std::string* error);
+
+// Makes a rename or a new entry in `dir` durable.
+bool syncDirectory(const std::string& dir, std::string* error);
+// Flushes an open descriptor to the disk (through the hook below).
+bool syncDescriptor(int fd, const std::string& what, std::string* error);
+
+// Name of the temporary that replaceFile() writes beside `path`.
+std::string temporaryPathFor(const std::string& path);
+
+// Test hook for fault injection: called before each file call with its name ("open",
+// "write", "fsync", "close", "rename", "opendir"); a nonzero result is taken as that call's
+// errno and the call is not made. An empty hook turns injection off.
+using FileCallHook = std::function<int(const char* call)>;
+void setFileCallHook(FileCallHook hook);
+// Runs the hook for `call`; 0 when the call may proceed.
+int injectedError(const char* call);
+
+}  // namespace eng::durable
