@@ -30,6 +30,11 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
+    // Changes on every start; composites compare it around a child's step to notice that a
+    // callback stopped (or stopped and restarted) them meanwhile.
+    unsigned getRunId() const { return runId_; }
+    bool isRunning(unsigned runId) const { return target_ != nullptr && runId_ == runId; }
+
 protected:
     Action() = default;
 
@@ -41,6 +46,9 @@ protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
+
+private:
+    unsigned runId_ = 0;
 };
 
 }  // namespace eng
