@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -19,7 +20,6 @@ using Keys = std::map<std::string, std::string>;
 struct Line {
     std::string verb;
     Keys keys;
-    bool flag = false;
 };
 
 Line tokenize(const std::string& text, const std::string& where) {
@@ -57,25 +57,32 @@ public:
         where_ = where;
         auto first = text.find_first_not_of(" \t\r");
         if (first == std::string::npos || text[first] == '#') return;
-        Line line = tokenize(text, where);
-        keys_ = line.keys;
-        const std::string& v = line.verb;
+        std::string v = text.substr(first, text.find_first_of(" \t\r", first) - first);
         if (v == "rate") score_.rate = int(single(text));
         else if (v == "length") score_.length = single(text);
         else if (v == "bars") score_.length = single(text) * 4 * 60 / score_.tempo;
         else if (v == "peak") score_.peak = single(text);
         else if (v == "tempo") score_.tempo = single(text);
         else if (v == "loop") score_.loop = true;
-        else if (v == "echo") score_.echo = {num("time", 0.15), num("feedback", 0.3), num("mix", 0.3)};
+        else readVoiceLine(text, v);
+    }
+
+private:
+    void readVoiceLine(const std::string& text, const std::string& v) {
+        keys_ = tokenize(text, where_).keys;
+        used_.clear();
+        if (v == "echo") score_.echo = {num("time", 0.15), num("feedback", 0.3), num("mix", 0.3)};
         else if (v == "tone") score_.voices.push_back(voice(Wave::Sine));
         else if (v == "noise") score_.voices.push_back(voice(Wave::Noise));
         else if (v == "notes") notes();
         else if (v == "beat") beat();
         else if (v == "sparkle") sparkle();
         else fail("unknown verb '" + v + "'");
+        // A misspelt key would otherwise be ignored without a word.
+        for (const auto& [key, value] : keys_)
+            if (!used_.count(key)) fail("'" + v + "' has no key '" + key + "'");
     }
 
-private:
     [[noreturn]] void fail(const std::string& message) const { throw std::runtime_error(where_ + ": " + message); }
 
     double single(const std::string& text) const {
@@ -87,6 +94,7 @@ private:
     }
 
     double num(const std::string& key, double fallback) const {
+        used_.insert(key);
         auto it = keys_.find(key);
         if (it == keys_.end()) return fallback;
         try {
@@ -100,16 +108,20 @@ private:
     }
 
     std::string text(const std::string& key, const std::string& fallback) const {
+        used_.insert(key);
         auto it = keys_.find(key);
         return it == keys_.end() ? fallback : it->second;
     }
 
     double start() const {
+        used_.insert("at");
+        used_.insert("beat");
         if (keys_.count("beat")) return num("beat", 0) * 60 / score_.tempo;
         return num("at", 0);
     }
 
     Wave wave(Wave fallback) const {
+        used_.insert("wave");
         static const std::map<std::string, Wave> names{{"sine", Wave::Sine}, {"triangle", Wave::Triangle},
                                                        {"square", Wave::Square}, {"saw", Wave::Saw},
                                                        {"noise", Wave::Noise}};
@@ -120,6 +132,7 @@ private:
     }
 
     double pitch(const std::string& key, double fallback) const {
+        used_.insert(key);
         auto it = keys_.find(key);
         if (it == keys_.end()) return fallback;
         if (!it->second.empty() && std::isalpha(static_cast<unsigned char>(it->second[0]))) {
@@ -246,6 +259,7 @@ private:
 
     Score& score_;
     Keys keys_;
+    mutable std::set<std::string> used_;
     std::string where_;
 };
 

@@ -29,12 +29,24 @@ double frequencyAt(const Voice& v, double t) {
     return f;
 }
 
-double oscillator(Wave wave, double phase, double duty) {
+// Smooths the jump of a hard-edged wave over one sample so that its partials do not
+// fold back below the Nyquist frequency as audible whistles.
+double polyBlep(double t, double dt) {
+    if (t < dt) { t /= dt; return t + t - t * t - 1; }
+    if (t > 1 - dt) { t = (t - 1) / dt; return t * t + t + t + 1; }
+    return 0;
+}
+
+double oscillator(Wave wave, double phase, double dt, double duty) {
     switch (wave) {
         case Wave::Sine: return std::sin(kTau * phase);
         case Wave::Triangle: return 4 * std::abs(phase - 0.5) - 1;
-        case Wave::Square: return phase < duty ? 0.7 : -0.7;
-        case Wave::Saw: return (2 * phase - 1) * 0.7;
+        case Wave::Square: {
+            double v = (phase < duty ? 1.0 : -1.0) + polyBlep(phase, dt) -
+                       polyBlep(std::fmod(phase + 1 - duty, 1.0), dt);
+            return 0.7 * v;
+        }
+        case Wave::Saw: return 0.7 * (2 * phase - 1 - polyBlep(phase, dt));
         case Wave::Noise: return 0;
     }
     return 0;
@@ -56,8 +68,9 @@ void renderVoice(const Voice& v, int rate, uint32_t seed, std::vector<float>& ou
             seed = seed * 1664525u + 1013904223u;
             sample = (seed >> 8) / double(1 << 23) - 1;
         } else {
-            sample = oscillator(v.wave, phase, v.duty);
-            phase += frequencyAt(v, t) / rate;
+            double dt = frequencyAt(v, t) / rate;
+            sample = oscillator(v.wave, phase, dt, v.duty);
+            phase += dt;
             phase -= std::floor(phase);
         }
         if (v.lp0 > 0) {
