@@ -1,0 +1,209 @@
+#include "engine/backend/SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Texture2D.h"
+
+namespace eng {
+
+struct SdlRenderDevice::Liveness {
+    bool alive = true;
+};
+
+namespace {
+
+static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
+
+// Indexed by BlendMode.
+constexpr SDL_BlendMode kBlendModes[] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_NONE,
+                                         SDL_BLENDMODE_MOD};
+
+// Textures are stored in the renderers' first-choice format, so the software blitter needs
+// no per-pixel conversion.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// A texture can outlive its device (caches survive a test's window); it then only frees
+// this record, since SDL freed the texture with its renderer.
+template <class Liveness>
+struct DeviceTexture {
+    SDL_Texture* texture;
+    std::shared_ptr<Liveness> owner;
+    int width, height;
+};
+
+template <class Liveness>
+void destroyDeviceTexture(void* handle) {
+    auto* t = static_cast<DeviceTexture<Liveness>*>(handle);
+    if (t->owner->alive) SDL_DestroyTexture(t->texture);
+    delete t;
+}
+
+bool uploadPixels(SDL_Texture* texture, const Image& image) {
+    const int pitch = image.width() * 4;
+    std::vector<uint8_t> converted(image.pixels().size());
+    if (SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.pixels().data(), pitch,
+                          kTextureFormat, converted.data(), pitch) != 0)
+        return false;
+    return SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) == 0;
+}
+
+SDL_Rect toPixels(const Rect& r) {
+    const int x0 = int(std::lround(r.getMinX())), y0 = int(std::lround(r.getMinY()));
+    const int x1 = int(std::lround(r.getMaxX())), y1 = int(std::lround(r.getMaxY()));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    SDL_IntersectRect(&a, &b, &out);
+    return out;
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target), liveness_(std::make_shared<Liveness>()) {
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    liveness_->alive = false;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+Size SdlRenderDevice::getPixelSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {float(w), float(h)};
+}
+
+void SdlRenderDevice::setContentRect(const Rect& pixels) {
+    const Size size = getPixelSize();
+    const bool whole = pixels.size.width <= 0 || pixels.size.height <= 0 ||
+                       (pixels.getMinX() <= 0.5f && pixels.getMinY() <= 0.5f &&
+                        pixels.getMaxX() >= size.width - 0.5f && pixels.getMaxY() >= size.height - 0.5f);
+    content_ = whole ? Rect() : pixels;
+}
+
+void SdlRenderDevice::beginFrame(const Color4B& clear) {
+    drawCalls_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool barred = content_.size.width > 0;
+    if (barred) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect area = toPixels(content_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(renderer_, &area);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+    clipping_ = false;
+    applyClip();
+}
+
+void SdlRenderDevice::setClipRect(const Rect* pixels) {
+    clipping_ = pixels != nullptr;
+    if (pixels) clip_ = *pixels;
+    applyClip();
+}
+
+void SdlRenderDevice::applyClip() {
+    const bool barred = content_.size.width > 0;
+    if (!clipping_ && !barred) {
+        clipEmpty_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r = clipping_ ? toPixels(clip_) : toPixels(content_);
+    if (clipping_ && barred) r = intersect(r, toPixels(content_));
+    // SDL reads an empty clip rectangle as "no clipping", so an empty clip skips drawing instead.
+    clipEmpty_ = r.w <= 0 || r.h <= 0;
+    if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void* SdlRenderDevice::textureFor(Texture2D* texture) {
+    using Handle = DeviceTexture<Liveness>;
+    const Image& image = texture->getImage();
+    if (image.empty()) return nullptr;
+    auto* handle = static_cast<Handle*>(texture->deviceHandle());
+    const bool mine = handle && handle->owner == liveness_;
+    if (mine && !texture->isDeviceDirty()) return handle->texture;
+    if (mine && handle->width == image.width() && handle->height == image.height()) {
+        if (!uploadPixels(handle->texture, image)) log("texture upload failed: %s", SDL_GetError());
+        texture->clearDeviceDirty();
+        return handle->texture;
+    }
+    SDL_Texture* created =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    if (!created || !uploadPixels(created, image)) {
+        log("can't create a %dx%d texture: %s", image.width(), image.height(), SDL_GetError());
+        if (created) SDL_DestroyTexture(created);
+        return nullptr;
+    }
+    if (!software_) SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
+    texture->setDeviceHandle(new Handle{created, liveness_, image.width(), image.height()},
+                             &destroyDeviceTexture<Liveness>);
+    texture->clearDeviceDirty();
+    return created;
+}
+
+void SdlRenderDevice::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                                    const int* indices, int indexCount, BlendMode blend) {
+    if (clipEmpty_ || !vertices || vertexCount <= 0 || indexCount <= 0) return;
+    const SDL_BlendMode mode = kBlendModes[size_t(blend)];
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = static_cast<SDL_Texture*>(textureFor(texture));
+        if (!sdlTexture) return;
+        SDL_SetTextureBlendMode(sdlTexture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    constexpr int stride = int(sizeof(Vertex));
+    const auto* colors = reinterpret_cast<const SDL_Color*>(&vertices->color);
+    SDL_RenderGeometryRaw(renderer_, sdlTexture, &vertices->x, stride, colors, stride,
+                          sdlTexture ? &vertices->u : nullptr, stride, vertexCount, indices, indexCount,
+                          int(sizeof(int)));
+    ++drawCalls_;
+}
+
+void SdlRenderDevice::endFrame() {
+    if (keepNext_) {
+        keepNext_ = false;
+        hasKept_ = readTarget(kept_);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderDevice::readPixels(Image& out) {
+    if (hasKept_) {
+        hasKept_ = false;
+        out = std::move(kept_);
+        kept_ = Image();
+        return true;
+    }
+    return readTarget(out);
+}
+
+bool SdlRenderDevice::readTarget(Image& out) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        log("reading the frame failed: %s", SDL_GetError());
+        return false;
+    }
+    return out.initWithRGBA(w, h, std::move(rgba));
+}
+
+}  // namespace eng

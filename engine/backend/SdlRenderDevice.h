@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Image.h"
+#include "engine/scene/Renderer.h"
+
+// Only the backend's .cpp files see SDL itself; callers get opaque pointers.
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+// Draws the engine's triangle batches with an SDL_Renderer: a window's (accelerated or
+// software) or a software renderer over a plain surface (headless).
+class SdlRenderDevice final : public RenderDevice {
+public:
+    // Takes ownership of the renderer and of the surface it draws into (null for a window).
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    void beginFrame(const Color4B& clear) override;
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendMode blend) override;
+    void setClipRect(const Rect* pixels) override;
+    void endFrame() override;
+    Size getPixelSize() const override;
+    bool readPixels(Image& out) override;
+    unsigned getDrawCalls() const override { return drawCalls_; }
+
+    // Pixels of the target the design area covers; outside it the frame is cleared black
+    // (the letter-box bars) and nothing is drawn. An empty rect means the whole target.
+    void setContentRect(const Rect& pixels);
+    // A window's back buffer is undefined after presenting, so a capture asks beforehand to
+    // keep a copy of the next frame; readPixels then hands that copy out.
+    void keepNextFrame() { keepNext_ = true; }
+    bool hasKeptFrame() const { return hasKept_; }
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    bool isSoftware() const { return software_; }
+
+private:
+    struct Liveness;
+    void* textureFor(Texture2D* texture);
+    bool readTarget(Image& out);
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* target_;
+    bool software_ = false;
+    std::shared_ptr<Liveness> liveness_;
+    unsigned drawCalls_ = 0;
+    Rect content_;
+    Rect clip_;
+    bool clipping_ = false;
+    bool clipEmpty_ = false;
+    bool keepNext_ = false;
+    bool hasKept_ = false;
+    Image kept_;
+};
+
+}  // namespace eng

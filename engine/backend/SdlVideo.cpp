@@ -1,0 +1,115 @@
+#include "engine/backend/SdlVideo.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+// Share of the desktop the default window may take, leaving room for panels and borders.
+constexpr float kDesktopShare = 0.92f;
+
+void fitToDesktop(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const float scale = std::min({1.0f, kDesktopShare * float(usable.w) / float(width),
+                                  kDesktopShare * float(usable.h) / float(height)});
+    width = std::max(1, int(float(width) * scale));
+    height = std::max(1, int(float(height) * scale));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlVideo> SdlVideo::open(const VideoConfig& config) {
+    // SDL turns its own batching off whenever a render driver is named; we always want it.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (config.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // Otherwise the offscreen driver presents software frames through OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // A headless run must stay killable by the signals test runners send.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
+    const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoUp && !config.headless) {
+        log("can't start SDL video: %s", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlVideo> video(new SdlVideo());
+    video->videoUp_ = videoUp;
+    const bool opened = config.headless ? video->openSurface(config.width > 0 ? config.width : kDefaultWidth,
+                                                             config.height > 0 ? config.height : kDefaultHeight)
+                                        : video->openWindow(config);
+    return opened ? std::move(video) : nullptr;
+}
+
+SdlVideo::~SdlVideo() {
+    device_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlVideo::openWindow(const VideoConfig& config) {
+    int width = config.width, height = config.height;
+    if (width <= 0 || height <= 0) {
+        width = kDefaultWidth;
+        height = kDefaultHeight;
+        fitToDesktop(width, height);
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        log("can't open a %dx%d window: %s", width, height, SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        log("can't create a renderer: %s", SDL_GetError());
+        return false;
+    }
+    device_ = std::make_unique<SdlRenderDevice>(renderer, nullptr);
+    return true;
+}
+
+bool SdlVideo::openSurface(int width, int height) {
+    // No alpha channel, like a window's framebuffer, so read-backs are opaque as on screen.
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!renderer) {
+        log("can't create a %dx%d offscreen target: %s", width, height, SDL_GetError());
+        if (target) SDL_FreeSurface(target);
+        return false;
+    }
+    device_ = std::make_unique<SdlRenderDevice>(renderer, target);
+    return true;
+}
+
+bool SdlVideo::resizeTarget(int width, int height) {
+    if (window_ || width <= 0 || height <= 0) return false;
+    const Size now = device_->getPixelSize();
+    if (int(now.width) == width && int(now.height) == height) return true;
+    device_.reset();
+    return openSurface(width, height);
+}
+
+float SdlVideo::pixelRatio() const {
+    if (!window_) return 1.0f;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Size drawable = device_->getPixelSize();
+    return ww > 0 ? drawable.width / float(ww) : 1.0f;
+}
+
+double SdlVideo::seconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+void SdlVideo::sleep(double seconds) {
+    if (seconds > 0) SDL_Delay(Uint32(seconds * 1000.0));
+}
+
+}  // namespace eng

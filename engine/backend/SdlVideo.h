@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/backend/SdlRenderDevice.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+struct VideoConfig {
+    bool headless = false;
+    // Window size in screen coordinates, or the headless target in pixels. Zero: the
+    // portrait default, shrunk to fit the desktop in a window.
+    int width = 0, height = 0;
+    std::string title = "Mirabel";
+};
+
+// SDL's video side: the window (or, headless, an offscreen surface) and its render device.
+class SdlVideo {
+public:
+    static constexpr int kDefaultWidth = 640, kDefaultHeight = 1136;
+
+    // Null, after a log line, when SDL or the window cannot start.
+    static std::unique_ptr<SdlVideo> open(const VideoConfig& config);
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    SdlRenderDevice* device() const { return device_.get(); }
+    bool isHeadless() const { return window_ == nullptr; }
+    // Drawable pixels over window coordinates (above 1 on HiDPI screens).
+    float pixelRatio() const;
+    // Headless only: a new target of this size. The device is replaced, so textures are
+    // uploaded again on their next draw.
+    bool resizeTarget(int width, int height);
+
+    // Monotonic seconds and a coarse sleep, for the window's real-time loop.
+    static double seconds();
+    static void sleep(double seconds);
+
+private:
+    SdlVideo() = default;
+    bool openWindow(const VideoConfig& config);
+    bool openSurface(int width, int height);
+
+    SDL_Window* window_ = nullptr;
+    // Headless runs go on without the video subsystem when it cannot start.
+    bool videoUp_ = false;
+    std::unique_ptr<SdlRenderDevice> device_;
+};
+
+}  // namespace eng
