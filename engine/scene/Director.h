@@ -30,6 +30,8 @@ public:
     static Director* getInstance();
     // Destroys the director and everything it owns (scene, caches), for tests and shutdown.
     static void reset();
+    // The director if one exists, without creating it (for code that runs during shutdown).
+    static Director* peekInstance();
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -98,13 +100,18 @@ private:
     RenderDevice* device_ = nullptr;
     RefPtr<Scene> runningScene_;
 
+    void shutdown();
+
     Size frameSize_{640, 960};
+    Size requestedDesignSize_{640, 960};
     Size designSize_{640, 960};
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_WIDTH;
     Size visibleSize_{640, 960};
     Vec2 visibleOrigin_;
     float scaleX_ = 1, scaleY_ = 1;
     Vec2 viewOffset_;  // letter-box offset in pixels
+    // The view transform changed since the scene was last drawn.
+    bool viewDirty_ = true;
 
     double animationInterval_ = 1.0 / 60.0;
     bool paused_ = false;

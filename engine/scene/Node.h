@@ -178,11 +178,16 @@ public:
 
 protected:
     Node();
-    void markTransformDirty() { transformDirty_ = true; }
+    template <class T, class... Args>
+    friend T* createRef(Args&&... args);
+    void markTransformDirty() { transformDirty_ = true; visitDirty_ = true; }
     // Called after the opacity or colour shown on screen changed (sprites refresh vertices).
     virtual void onDisplayedColorChanged() {}
     virtual void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
+    // The node's actions, timers and listeners, as one switch.
+    void pauseServices();
+    void resumeServices();
 
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
@@ -213,6 +218,11 @@ protected:
     mutable bool transformDirty_ = true;
     // Device transform of the last visit, reused while nothing above changed.
     AffineTransform visitTransform_;
+    // The local transform changed since the last visit (transformDirty_ is also cleared by
+    // queries between frames, so it cannot tell).
+    bool visitDirty_ = true;
+    // True during draw() when visitTransform_ was recomputed by this visit.
+    bool visitChanged_ = true;
 };
 
 }  // namespace eng

@@ -47,6 +47,8 @@ public:
 
     // One frame: per-frame updates, then timers, then tasks posted from other threads.
     void update(float dt);
+    // Runs the tasks posted so far (update() ends with it; a paused director calls it alone).
+    void runPostedFunctions();
 
 private:
     struct Impl;

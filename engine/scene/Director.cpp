@@ -1,0 +1,182 @@
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/AnimationCache.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+
+namespace eng {
+namespace {
+
+Director* gDirector = nullptr;
+
+struct ViewMetrics {
+    Size design;
+    float scale = 1;
+    Vec2 offset;
+};
+
+using PolicyRule = ViewMetrics (*)(const Size& frame, const Size& design);
+
+ViewMetrics fixedWidth(const Size& frame, const Size& design) {
+    float s = frame.width / design.width;
+    return {{design.width, frame.height / s}, s, {}};
+}
+
+ViewMetrics fixedHeight(const Size& frame, const Size& design) {
+    float s = frame.height / design.height;
+    return {{frame.width / s, design.height}, s, {}};
+}
+
+ViewMetrics showAll(const Size& frame, const Size& design) {
+    float s = std::min(frame.width / design.width, frame.height / design.height);
+    return {design, s, {(frame.width - design.width * s) / 2, (frame.height - design.height * s) / 2}};
+}
+
+// Indexed by ResolutionPolicy.
+constexpr PolicyRule kPolicyRules[] = {fixedWidth, fixedHeight, showAll};
+
+}  // namespace
+
+Director* Director::getInstance() {
+    if (!gDirector) gDirector = new Director();
+    return gDirector;
+}
+
+Director* Director::peekInstance() { return gDirector; }
+
+void Director::reset() {
+    if (!gDirector) return;
+    gDirector->shutdown();
+    delete gDirector;
+    gDirector = nullptr;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      renderer_(std::make_unique<Renderer>()) {
+    ActionManager* actions = actionManager_.get();
+    // Actions move nodes before any game update of the same frame reads them.
+    scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions, INT_MIN, false);
+}
+
+void Director::shutdown() {
+    if (runningScene_) {
+        if (runningScene_->isRunning()) runningScene_->onExit();
+        runningScene_->cleanup();
+        runningScene_ = nullptr;
+    }
+    // Nodes still waiting in the pool die while every service they unhook from exists.
+    AutoreleasePool::getInstance().clear();
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
+    AutoreleasePool::getInstance().clear();
+}
+
+Director::~Director() {
+    // reset() nulls each pointer before deleting, so a node dying in the action manager's
+    // destructor sees a missing service rather than a dead one.
+    actionManager_.reset();
+    eventDispatcher_.reset();
+    renderer_.reset();
+    scheduler_.reset();
+}
+
+// --- view -------------------------------------------------------------------------------
+
+void Director::setFrameSize(const Size& pixels) {
+    frameSize_ = pixels;
+    updateViewMetrics();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width <= 0 || height <= 0) return;
+    requestedDesignSize_ = {width, height};
+    policy_ = policy;
+    updateViewMetrics();
+}
+
+void Director::updateViewMetrics() {
+    if (frameSize_.width <= 0 || frameSize_.height <= 0) return;
+    ViewMetrics m = kPolicyRules[size_t(policy_)](frameSize_, requestedDesignSize_);
+    designSize_ = m.design;
+    visibleSize_ = m.design;
+    visibleOrigin_ = Vec2::ZERO;
+    scaleX_ = scaleY_ = m.scale;
+    viewOffset_ = m.offset;
+    viewDirty_ = true;
+    if (runningScene_) runningScene_->setContentSize(designSize_);
+}
+
+AffineTransform Director::getViewTransform() const {
+    return {scaleX_, 0, 0, -scaleY_, viewOffset_.x, frameSize_.height - viewOffset_.y};
+}
+
+Vec2 Director::convertToFrame(const Vec2& designPoint) const { return getViewTransform().apply(designPoint); }
+
+Vec2 Director::convertToDesign(const Vec2& framePixel) const {
+    return getViewTransform().inverse().apply(framePixel);
+}
+
+// --- scenes -----------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene || scene == runningScene_.get()) return;
+    RefPtr<Scene> old = runningScene_;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        // A callback of the old scene may be what asked for the change: keep the scene
+        // alive until the frame ends.
+        old->retain();
+        old->autorelease();
+    }
+    runningScene_ = scene;
+    viewDirty_ = true;
+    scene->onEnter();
+}
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
+// --- frames -----------------------------------------------------------------------------
+
+void Director::mainLoop(float dt, bool draw) {
+    if (!paused_)
+        scheduler_->update(dt);
+    else
+        scheduler_->runPostedFunctions();
+    if (draw && device_) drawScene();
+    ++totalFrames_;
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::drawScene() {
+    if (!device_) return;
+    renderer_->beginFrame(clearColor_);
+    if (runningScene_) runningScene_->visit(*renderer_, getViewTransform(), viewDirty_);
+    viewDirty_ = false;
+    renderer_->endFrame();
+}
+
+void Director::setRenderDevice(RenderDevice* device) {
+    device_ = device;
+    renderer_->setDevice(device);
+    viewDirty_ = true;
+}
+
+}  // namespace eng
