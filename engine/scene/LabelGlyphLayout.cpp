@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/LabelText.h"
+
 namespace eng {
 namespace {
 
@@ -36,11 +38,6 @@ private:
     std::vector<bool> found_;
 };
 
-float verticalOffset(TextVAlignment align, float boxHeight, float textHeight) {
-    static constexpr float kFactor[] = {0.0f, 0.5f, 1.0f};
-    return (boxHeight - textHeight) * kFactor[int(align)];
-}
-
 }  // namespace
 
 GlyphLayout layoutGlyphs(const LabelGlyphFont& font, std::u32string_view text, const GlyphLayoutParams& p) {
@@ -56,7 +53,7 @@ GlyphLayout layoutGlyphs(const LabelGlyphFont& font, std::u32string_view text, c
     out.size = Size(p.boxWidth > 0 ? p.boxWidth : textWidth, p.boxHeight > 0 ? p.boxHeight : textHeight);
     out.lineCount = lines.size();
 
-    float top = out.size.height - verticalOffset(p.vAlign, out.size.height, textHeight);
+    float top = out.size.height - verticalAlignOffset(p.vAlign, out.size.height, textHeight);
     for (size_t n = 0; n < lines.size(); ++n) {
         const LineRange& line = lines[n];
         float pen = alignOffset(p.hAlign, out.size.width, adv.width(line.begin, line.end));
