@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/ScreenCapture.h"
+#include "engine/backend/InputEvent.h"
+#include "engine/base/Types.h"
+
+namespace eng {
+
+class ApplicationDelegate;
+class RenderDevice;
+class SdlInput;
+class SdlVideo;
+
+struct ApplicationConfig {
+    // No window: an offscreen software target and a virtual clock moved by step(dt).
+    bool headless = false;
+    // Window size (screen coordinates) or headless frame (pixels). Zero: 640 x 1136, a window
+    // shrunk to fit the desktop.
+    int width = 0, height = 0;
+    std::string title = "Mirabel";
+    // Headless frames are drawn only when a picture is asked for, unless this is set.
+    bool drawEveryFrame = false;
+    // Time each headless frame of run() advances.
+    float fixedDt = 1.0f / 60.0f;
+    // run() returns after this many frames; zero runs until the director ends or the user quits.
+    unsigned maxFrames = 0;
+};
+
+// The run loop around the Director: a window fed by real time and the mouse, or a headless
+// target fed by step(dt). One at a time; current() finds it.
+class Application {
+public:
+    explicit Application(ApplicationConfig config);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* current();
+
+    // Opens the window or target and hands the director its device and frame size. run()
+    // calls it; headless drivers (tests, scripts) call it themselves. False after a log line.
+    bool init();
+    // Launches the delegate, then loops until Director::end, the user quits, or maxFrames.
+    // Returns the process exit status.
+    int run(ApplicationDelegate& delegate);
+
+    // One frame of dt seconds: input already queued, scheduler, actions, and a draw in a
+    // window or with drawEveryFrame. False once the director asked to end.
+    bool step(float dt);
+    // Draws the current scene now, without advancing time.
+    void drawNow();
+    // Draws the current scene now and writes it as a PNG.
+    bool screenshot(const std::string& path);
+    // Headless: a new frame size in pixels; the design resolution is applied again.
+    bool setFrameSize(int width, int height);
+
+    RenderDevice* device() const;
+    const ApplicationConfig& config() const { return config_; }
+    bool isHeadless() const { return config_.headless; }
+    bool isInBackground() const { return background_; }
+
+    // Used by captureScreen(): answered after the next drawn frame.
+    void requestCapture(CaptureCallback callback, std::string fullPath);
+    // Blocks until captured files are written (shutdown, tests).
+    void waitForCaptures() { capture_.waitForWorkers(); }
+
+private:
+    struct InputHandler;
+    void runWindow();
+    void frame(float dt, bool draw);
+    void pumpInput();
+    void syncView();
+    void serviceCaptures();
+    void enterBackground();
+    void enterForeground();
+
+    ApplicationConfig config_;
+    std::unique_ptr<SdlVideo> video_;
+    std::unique_ptr<SdlInput> input_;
+    ApplicationDelegate* delegate_ = nullptr;
+    ScreenCapture capture_;
+    std::vector<InputEvent> events_;
+    bool background_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace eng
