@@ -1,0 +1,277 @@
+#include "engine/app/ScriptRunnerCommands.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/event/Accelerometer.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Renderer.h"
+
+namespace eng {
+namespace {
+
+using Line = ScriptRunner::Line;
+using Phase = EventTouch::Phase;
+using Handler = bool (*)(ScriptRunner&, const Line&, std::string&);
+
+bool number(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool seconds(const std::string& text, float& out, std::string& error) {
+    double value = 0;
+    if (!number(text, value) || value < 0) {
+        error = "'" + text + "' is not a number of seconds";
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
+}
+
+std::string parentFolder(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool writeFileFolder(const std::string& path, std::string& error) {
+    std::string folder = parentFolder(path);
+    if (folder.empty() || FileUtils::getInstance()->isDirectoryExist(folder) ||
+        FileUtils::getInstance()->createDirectory(folder))
+        return true;
+    error = "can't create the folder of " + path;
+    return false;
+}
+
+// Node and ancestors all visible: what a player could see.
+bool shownOnScreen(const Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+// --- touches and keys ------------------------------------------------------------------
+
+bool touchAt(ScriptRunner& r, const Line& line, std::string& error, std::initializer_list<Phase> phases) {
+    Vec2 point;
+    if (!r.resolvePoint(line.args[1], point, error)) return false;
+    for (Phase phase : phases) r.touch(phase, point);
+    return true;
+}
+
+bool tap(ScriptRunner& r, const Line& line, std::string& error) {
+    return touchAt(r, line, error, {Phase::BEGAN, Phase::ENDED});
+}
+bool press(ScriptRunner& r, const Line& line, std::string& error) { return touchAt(r, line, error, {Phase::BEGAN}); }
+bool move(ScriptRunner& r, const Line& line, std::string& error) { return touchAt(r, line, error, {Phase::MOVED}); }
+bool release(ScriptRunner& r, const Line& line, std::string& error) {
+    return touchAt(r, line, error, {Phase::ENDED});
+}
+
+bool drag(ScriptRunner& r, const Line& line, std::string& error) {
+    Vec2 from, to;
+    float duration = 0.5f;
+    if (!r.resolvePoint(line.args[1], from, error) || !r.resolvePoint(line.args[2], to, error)) return false;
+    if (line.args.size() > 3 && !seconds(line.args[3], duration, error)) return false;
+    long frames = std::max(1L, std::lround(duration / ScriptRunner::kFrameSeconds));
+    r.touch(Phase::BEGAN, from);
+    for (long i = 1; i <= frames; ++i) {
+        r.stepFrame();
+        r.touch(Phase::MOVED, from + (to - from) * (float(i) / float(frames)));
+    }
+    r.touch(Phase::ENDED, to);
+    return true;
+}
+
+bool back(ScriptRunner&, const Line&, std::string&) {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    events->dispatchKey(KeyCode::KEY_BACK, true);
+    events->dispatchKey(KeyCode::KEY_BACK, false);
+    return true;
+}
+
+bool tilt(ScriptRunner&, const Line& line, std::string& error) {
+    double g[3] = {0, 0, 0};
+    for (size_t i = 1; i < line.args.size(); ++i) {
+        if (number(line.args[i], g[i - 1])) continue;
+        error = "'" + line.args[i] + "' is not a tilt in g";
+        return false;
+    }
+    Accelerometer::getInstance()->setAcceleration(g[0], g[1], g[2]);
+    return true;
+}
+
+// --- time, pictures, dumps, log ----------------------------------------------------------
+
+bool wait(ScriptRunner& r, const Line& line, std::string& error) {
+    float duration = 0;
+    if (!seconds(line.args[1], duration, error)) return false;
+    r.stepSeconds(duration);
+    return true;
+}
+
+bool screenshot(ScriptRunner& r, const Line& line, std::string& error) {
+    Director* director = Director::getInstance();
+    RenderDevice* device = director->getRenderDevice();
+    if (!device) {
+        error = "screenshot needs a render device (window or headless backend)";
+        return false;
+    }
+    director->drawScene();
+    Image image;
+    std::string path = r.outputPath(line.args[1]);
+    if (!device->readPixels(image)) {
+        error = "the render device can't read back pixels";
+        return false;
+    }
+    if (!writeFileFolder(path, error)) return false;
+    if (!image.saveToPNG(path)) {
+        error = "can't write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool dump(ScriptRunner& r, const Line& line, std::string& error) {
+    std::string path = r.outputPath(line.args[1]);
+    if (writeFileFolder(path, error) && FileUtils::getInstance()->writeStringToFile(r.dumpScene(), path)) return true;
+    if (error.empty()) error = "can't write " + path;
+    return false;
+}
+
+bool logText(ScriptRunner&, const Line& line, std::string&) {
+    logLine(line.textFrom(1));
+    return true;
+}
+
+// --- expectations ----------------------------------------------------------------------
+
+bool expectNode(ScriptRunner& r, const Line& line, std::string& error) {
+    const std::string& what = line.args[1];
+    const std::string& name = line.args[2];
+    Node* node = r.findNode(name);
+    if (what == "missing") {
+        if (node) error = "expected no node named '" + name + "', but there is one";
+        return !node;
+    }
+    if (!node) {
+        error = "expected node '" + name + "' to " + (what == "exists" ? "exist" : "be " + what) +
+                ", but there is no such node";
+        return false;
+    }
+    if (what == "exists" || (what == "visible") == shownOnScreen(node)) return true;
+    error = "expected node '" + name + "' to be " + what + ", but it is " + (what == "visible" ? "hidden" : "visible");
+    return false;
+}
+
+bool expectText(ScriptRunner& r, const Line& line, std::string& error) {
+    const std::string& name = line.args[2];
+    std::string expected = line.textFrom(3), actual;
+    Node* node = r.findNode(name);
+    if (!node) {
+        error = "expected node '" + name + "' to have text '" + expected + "', but there is no such node";
+        return false;
+    }
+    if (!r.readText(node, actual)) {
+        error = "expected node '" + name + "' to have text '" + expected + "', but it shows no text";
+        return false;
+    }
+    if (actual == expected) return true;
+    error = "expected node '" + name + "' to have text '" + expected + "', but it has '" + actual + "'";
+    return false;
+}
+
+bool sameSetting(const std::string& stored, const std::string& expected) {
+    double a = 0, b = 0;
+    if (number(stored, a) && number(expected, b)) return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b));
+    return stored == expected;
+}
+
+bool expectSetting(ScriptRunner&, const Line& line, std::string& error) {
+    const std::string& key = line.args[2];
+    std::string expected = line.textFrom(3);
+    UserDefault* store = UserDefault::getInstance();
+    if (!store->hasKey(key)) {
+        error = "expected setting '" + key + "' to be '" + expected + "', but it is not set";
+        return false;
+    }
+    std::string stored = store->getStringForKey(key);
+    if (sameSetting(stored, expected)) return true;
+    error = "expected setting '" + key + "' to be '" + expected + "', but it is '" + stored + "'";
+    return false;
+}
+
+bool expectLog(ScriptRunner& r, const Line& line, std::string& error) {
+    std::string text = line.textFrom(2);
+    if (r.logContains(text)) return true;
+    error = "expected a log line containing '" + text + "'";
+    return false;
+}
+
+struct Rule {
+    const char* name;
+    size_t minArgs, maxArgs;  // after the command (and the kind, for expect)
+    const char* usage;
+    Handler run;
+};
+
+constexpr size_t kMany = 1000;
+
+const Rule kExpectations[] = {
+    {"exists", 1, 1, "expect exists <name>", expectNode},
+    {"visible", 1, 1, "expect visible <name>", expectNode},
+    {"hidden", 1, 1, "expect hidden <name>", expectNode},
+    {"missing", 1, 1, "expect missing <name>", expectNode},
+    {"text", 1, kMany, "expect text <name> [text]", expectText},
+    {"setting", 2, kMany, "expect setting <key> <value>", expectSetting},
+    {"log", 1, kMany, "expect log <text>", expectLog},
+};
+
+bool checkCount(const Rule& rule, size_t given, std::string& error) {
+    if (given >= rule.minArgs && given <= rule.maxArgs) return true;
+    error = std::string("usage: ") + rule.usage;
+    return false;
+}
+
+bool expect(ScriptRunner& r, const Line& line, std::string& error) {
+    for (const Rule& rule : kExpectations) {
+        if (line.args[1] != rule.name) continue;
+        return checkCount(rule, line.args.size() - 2, error) && rule.run(r, line, error);
+    }
+    error = "unknown expectation '" + line.args[1] + "'";
+    return false;
+}
+
+const Rule kCommands[] = {
+    {"tap", 1, 1, "tap <name|x,y>", tap},
+    {"press", 1, 1, "press <name|x,y>", press},
+    {"move", 1, 1, "move <name|x,y>", move},
+    {"release", 1, 1, "release <name|x,y>", release},
+    {"drag", 2, 3, "drag <from> <to> [seconds]", drag},
+    {"back", 0, 0, "back", back},
+    {"tilt", 2, 3, "tilt <x> <y> [z]", tilt},
+    {"wait", 1, 1, "wait <seconds>", wait},
+    {"screenshot", 1, 1, "screenshot <file.png>", screenshot},
+    {"dump", 1, 1, "dump <file.json>", dump},
+    {"log", 1, kMany, "log <text>", logText},
+    {"expect", 1, kMany, "expect exists|visible|hidden|missing|text|setting|log ...", expect},
+};
+
+}  // namespace
+
+void registerBuiltinScriptCommands(ScriptRunner& runner) {
+    for (const Rule& rule : kCommands) {
+        runner.registerCommand(rule.name, [&rule](ScriptRunner& r, const Line& line, std::string& error) {
+            return checkCount(rule, line.args.size() - 1, error) && rule.run(r, line, error);
+        });
+    }
+}
+
+}  // namespace eng
