@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Scheduler;
+
+// Plain data passed between the main thread and the HTTP worker (no reference-counted
+// objects cross threads).
+struct HttpJob {
+    uint64_t id = 0;
+    std::string url;
+    bool post = false;
+    std::vector<char> body;
+    std::vector<std::string> headers;
+    long connectTimeoutMs = 0, totalTimeoutMs = 0;
+    long lowSpeedBytes = 0, lowSpeedSeconds = 0;
+    size_t maxBodyBytes = 0;
+    // Where the result goes: the main thread's scheduler, taken when the request was sent.
+    Scheduler* scheduler = nullptr;
+};
+
+struct HttpResult {
+    uint64_t id = 0;
+    bool succeeded = false;
+    long code = 0;
+    std::vector<char> body;
+    std::string error;
+    std::vector<std::string> headers;
+    Scheduler* scheduler = nullptr;
+};
+
+}  // namespace eng
