@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/scene/Image.h"
 #include "engine/scene/Renderer.h"
@@ -8,6 +9,7 @@
 // Only the backend's .cpp files see SDL itself; callers get opaque pointers.
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -29,6 +31,8 @@ public:
     Size getPixelSize() const override;
     bool readPixels(Image& out) override;
     unsigned getDrawCalls() const override { return drawCalls_; }
+    bool beginOffscreen(int width, int height) override;
+    bool endOffscreen(Image& out) override;
 
     // Pixels of the target the design area covers; outside it the frame is cleared black
     // (the letter-box bars) and nothing is drawn. An empty rect means the whole target.
@@ -59,6 +63,16 @@ private:
     bool keepNext_ = false;
     bool hasKept_ = false;
     Image kept_;
+
+    // An offscreen target being drawn into, with the state to return to (SdlOffscreen.cpp).
+    struct Offscreen {
+        SDL_Texture* texture;
+        SDL_Texture* previous;
+        int width, height;
+        Rect clip, content;
+        bool clipping;
+    };
+    std::vector<Offscreen> offscreens_;
 };
 
 }  // namespace eng

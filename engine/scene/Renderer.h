@@ -35,6 +35,12 @@ public:
     // Reads back the last drawn frame as RGBA rows from the top; false when unsupported.
     virtual bool readPixels(class Image& out) = 0;
     virtual unsigned getDrawCalls() const = 0;
+    // Redirects drawing to an offscreen picture of width x height pixels, cleared transparent
+    // and unclipped, until endOffscreen reads it back (RGBA rows from the top) and drawing
+    // returns to the previous target. Pairs nest. False when the device has no offscreen
+    // targets (clipping nodes then fall back to their stencil's bounds).
+    virtual bool beginOffscreen(int width, int height) { return false; }
+    virtual bool endOffscreen(class Image& out) { return false; }
 };
 
 // Collects quads and triangles in draw order and hands the device one call per run of equal
