@@ -1,5 +1,8 @@
 #include "common/SvgTemplate.h"
 
+#include <cctype>
+#include <cstdio>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -9,8 +12,75 @@
 namespace tools {
 
 namespace {
+
 constexpr int kMaxIncludeDepth = 8;
+
+// Arithmetic of "{{= expression}}": numbers, names, + - * / and parentheses.
+class Expression {
+public:
+    Expression(const std::string& text, std::function<std::string(const std::string&)> lookup)
+        : text_(text), lookup_(std::move(lookup)) {}
+
+    double evaluate() {
+        double value = sum();
+        skipBlank();
+        if (pos_ != text_.size()) throw std::runtime_error("cannot read '" + text_ + "'");
+        return value;
+    }
+
+private:
+    void skipBlank() { while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_; }
+    bool take(char c) {
+        skipBlank();
+        if (pos_ < text_.size() && text_[pos_] == c) { ++pos_; return true; }
+        return false;
+    }
+    double sum() {
+        double value = product();
+        while (true) {
+            if (take('+')) value += product();
+            else if (take('-')) value -= product();
+            else return value;
+        }
+    }
+    double product() {
+        double value = factor();
+        while (true) {
+            if (take('*')) value *= factor();
+            else if (take('/')) value /= factor();
+            else return value;
+        }
+    }
+    double factor() {
+        if (take('-')) return -factor();
+        if (take('(')) {
+            double value = sum();
+            if (!take(')')) throw std::runtime_error("missing ')' in '" + text_ + "'");
+            return value;
+        }
+        skipBlank();
+        size_t start = pos_;
+        while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_' ||
+                                       text_[pos_] == '.'))
+            ++pos_;
+        std::string word = text_.substr(start, pos_ - start);
+        if (word.empty()) throw std::runtime_error("cannot read '" + text_ + "'");
+        if (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.') return std::stod(word);
+        return std::stod(lookup_(word));
+    }
+
+    std::string text_;
+    std::function<std::string(const std::string&)> lookup_;
+    size_t pos_ = 0;
+};
+
+std::string formatNumber(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4g", value);
+    return buffer;
 }
+
+}  // namespace
 
 SvgTemplate::SvgTemplate(std::string artRoot) : artRoot_(std::move(artRoot)) {}
 
@@ -38,7 +108,12 @@ std::string SvgTemplate::expandFile(const std::string& relativePath, const Param
 
 std::string SvgTemplate::lookup(const std::string& name, const std::string& where,
                                 const Params& params) const {
-    if (auto it = params.find(name); it != params.end()) return it->second;
+    // A value "$x" given on a sheet line names a palette colour (or another parameter).
+    auto resolved = [&](const std::string& value) {
+        return value.size() > 1 && value[0] == '$' && value.substr(1) != name ? lookup(value.substr(1), where, params)
+                                                                             : value;
+    };
+    if (auto it = params.find(name); it != params.end()) return resolved(it->second);
     if (auto it = palette_.find(name); it != palette_.end()) return it->second;
     throw std::runtime_error(where + ": unknown template name '" + name + "'");
 }
@@ -65,9 +140,17 @@ std::string SvgTemplate::expandText(const std::string& text, const std::string& 
                 merged[key] = (!value.empty() && value[0] == '$') ? lookup(value.substr(1), where, params)
                                                                   : value;
             }
-            std::string path = artRoot_ + "/" + words[0];
+            std::string file = words[0][0] == '$' ? lookup(words[0].substr(1), where, params) : words[0];
+            std::string path = artRoot_ + "/" + file;
             inputs_.push_back(path);
             out += expandText(readTextFile(path), path, merged, depth + 1);
+        } else if (!inner.empty() && inner[0] == '=') {
+            auto resolve = [&](const std::string& name) { return lookup(name, where, params); };
+            try {
+                out += formatNumber(Expression(inner.substr(1), resolve).evaluate());
+            } catch (const std::invalid_argument&) {
+                throw std::runtime_error(where + ": '" + inner + "' uses a value that is not a number");
+            }
         } else {
             out += lookup(inner, where, params);
         }

@@ -10,8 +10,10 @@ using Params = std::map<std::string, std::string>;
 
 // Expands the art sources' small template language:
 //   {{name}}               a parameter of the frame, else a colour of the shared palette
+//   {{= w / 2 - 8}}        arithmetic on numbers and names
 //   {{> part.svg k=v ...}} the text of another source (relative to the art folder),
-//                          expanded with these extra parameters
+//                          expanded with these extra parameters; "$x" (as the file or
+//                          a value) stands for the includer's parameter x
 // An unknown name fails with the file and the name, so a typo never renders silently.
 class SvgTemplate {
 public:
