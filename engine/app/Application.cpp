@@ -61,7 +61,9 @@ Application::Application(ApplicationConfig config) : config_(std::move(config)) 
 
 Application::~Application() {
     capture_.waitForWorkers();
-    if (video_) Director::getInstance()->setRenderDevice(nullptr);
+    if (Director* director = Director::peekInstance(); director && video_ &&
+                                                        director->getRenderDevice() == video_->device())
+        director->setRenderDevice(nullptr);
     input_.reset();
     video_.reset();
     if (currentApplication == this) currentApplication = nullptr;
