@@ -2,6 +2,7 @@
 
 // Every action kind, for code that builds action scripts.
 #include "engine/action/Action.h"
+#include "engine/action/Animate.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/ActionManager.h"
