@@ -95,7 +95,7 @@ void Node::insertChild(Node* child, int z) {
     children_.push_back(child);
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
-    if (running_) child->onEnter();
+    if (running_) enterNode(child);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -107,7 +107,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
     // onExit and cleanup run user code that may reshape this list or drop the child.
     RefPtr<Node> keep(child);
-    if (child->running_) child->onExit();
+    exitNode(child);
     if (cleanup) child->cleanup();
     if (index >= children_.size() || children_[index] != child) {
         auto it = std::find(children_.begin(), children_.end(), child);
@@ -128,7 +128,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> leaving;
     leaving.swap(children_);
     for (Node* child : leaving) {
-        if (child->running_) child->onExit();
+        exitNode(child);
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
         child->release();
@@ -159,7 +159,11 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (child && child->parent_ == this) child->setLocalZOrder(localZOrder);
+    if (!child || child->parent_ != this) return;
+    // Even at the same z the child goes behind its equals, as if added last.
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = ++gOrderOfArrival;
+    reorderDirty_ = true;
 }
 
 void Node::sortAllChildren() {
@@ -264,34 +268,48 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 // --- life cycle -------------------------------------------------------------------------
 
+void Node::enterNode(Node* node) {
+    if (node->running_ || node->transitioning_) return;
+    RefPtr<Node> keep(node);
+    node->transitioning_ = true;
+    node->onEnter();
+    node->transitioning_ = false;
+}
+
+void Node::exitNode(Node* node) {
+    if (!node->running_ || node->transitioning_) return;
+    RefPtr<Node> keep(node);
+    node->transitioning_ = true;
+    node->onExit();
+    node->transitioning_ = false;
+}
+
+// Life-cycle calls run user code that may add, remove or destroy children: each walks a
+// retained copy of the list and skips children that left it meanwhile. Children added during
+// the walk were entered by addChild already.
 void Node::onEnter() {
     running_ = true;
     if (!paused_) resumeServices();
-    // By index with a retained child: an onEnter may add or remove siblings. Children that
-    // are already running were entered by addChild during this walk.
-    for (size_t i = 0; i < children_.size(); ++i) {
-        RefPtr<Node> child(children_[i]);
-        if (!child->running_) child->onEnter();
-    }
+    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (Node* child : children)
+        if (child->parent_ == this) enterNode(child);
 }
 
 void Node::onExit() {
     running_ = false;
     pauseServices();
-    for (size_t i = 0; i < children_.size(); ++i) {
-        RefPtr<Node> child(children_[i]);
-        if (child->running_) child->onExit();
-    }
+    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (Node* child : children)
+        if (child->parent_ == this) exitNode(child);
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     getEventDispatcher()->removeEventListenersForTarget(this);
-    for (size_t i = 0; i < children_.size(); ++i) {
-        RefPtr<Node> child(children_[i]);
-        child->cleanup();
-    }
+    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (Node* child : children)
+        if (child->parent_ == this) child->cleanup();
 }
 
 void Node::pause() {

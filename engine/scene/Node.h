@@ -188,6 +188,9 @@ protected:
     // The node's actions, timers and listeners, as one switch.
     void pauseServices();
     void resumeServices();
+    // Enter/exit a child unless it is already in that state or inside its own call.
+    static void enterNode(Node* node);
+    static void exitNode(Node* node);
 
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
@@ -201,6 +204,8 @@ protected:
     bool ignoreAnchor_ = false;
     bool running_ = false;
     bool paused_ = false;
+    // Inside its own onEnter/onExit (which may remove the node from its parent).
+    bool transitioning_ = false;
 
     int localZOrder_ = 0;
     unsigned orderOfArrival_ = 0;
