@@ -161,7 +161,10 @@ void ScriptRunner::touch(EventTouch::Phase phase, const Vec2& point) {
     Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, point);
 }
 
-void ScriptRunner::stepFrame() { Director::getInstance()->mainLoop(kFrameSeconds, drawEveryFrame_); }
+void ScriptRunner::stepFrame() {
+    if (stepper_) stepper_(kFrameSeconds);
+    else Director::getInstance()->mainLoop(kFrameSeconds, drawEveryFrame_);
+}
 
 void ScriptRunner::stepSeconds(float seconds) {
     long frames = std::lround(seconds / kFrameSeconds);

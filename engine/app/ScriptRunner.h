@@ -42,6 +42,9 @@ public:
     void setOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
     // Draw every stepped frame instead of only for screenshots.
     void setDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
+    // What one frame of dt seconds runs; by default Director::mainLoop(dt, drawEveryFrame).
+    // An application loop passes its own step so that its per-frame services run too.
+    void setFrameStepper(std::function<void(float dt)> stepper) { stepper_ = std::move(stepper); }
     // Adds or replaces a command.
     void registerCommand(const std::string& name, Command command);
     // Node kinds of the game or the UI layer whose text dumps and `expect text` should see.
@@ -74,6 +77,7 @@ private:
 
     std::map<std::string, Command> commands_;
     std::vector<NodeReader> textReaders_;
+    std::function<void(float dt)> stepper_;
     std::unique_ptr<LogCapture> log_;
     std::string outputFolder_;
     std::string error_;

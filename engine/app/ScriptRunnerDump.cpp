@@ -10,12 +10,55 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LabelWidget.h"
 
 namespace eng {
 namespace {
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 using TextReader = std::function<bool(const Node*, std::string&)>;
+// Each reader answers for one node kind; the first that knows the node wins.
+using Reader = bool (*)(const Node*, std::string&);
+
+template <class T, class Get>
+bool readAs(const Node* node, std::string& out, Get get) {
+    auto* typed = dynamic_cast<const T*>(node);
+    if (!typed) return false;
+    out = get(*typed);
+    return true;
+}
+
+bool labelText(const Node* n, std::string& out) {
+    return readAs<Label>(n, out, [](const Label& l) { return l.getString(); });
+}
+bool widgetText(const Node* n, std::string& out) {
+    return readAs<ui::LabelWidget>(n, out, [](const ui::LabelWidget& w) { return w.getString(); });
+}
+// Buttons without a title show no text.
+bool buttonTitle(const Node* n, std::string& out) {
+    return readAs<ui::Button>(n, out, [](const ui::Button& b) { return b.getTitleText(); }) && !out.empty();
+}
+bool spriteFrame(const Node* n, std::string& out) {
+    auto* sprite = dynamic_cast<const Sprite*>(n);
+    SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
+    out = frame ? frame->getName() : std::string();
+    return !out.empty();
+}
+bool imagePicture(const Node* n, std::string& out) {
+    return readAs<ui::ImageView>(n, out, [](const ui::ImageView& v) { return v.getTextureName(); }) && !out.empty();
+}
+
+constexpr Reader kTextReaders[] = {labelText, widgetText, buttonTitle};
+constexpr Reader kFrameReaders[] = {spriteFrame, imagePicture};
+
+template <size_t N>
+bool firstAnswer(const Reader (&readers)[N], const Node* node, std::string& out) {
+    for (Reader read : readers)
+        if (read(node, out)) return true;
+    return false;
+}
 
 void writeNode(Writer& w, Node* node, const TextReader& readText) {
     w.StartObject();
@@ -63,23 +106,12 @@ std::string nodeTypeName(const Node* node) {
     return name;
 }
 
-bool readEngineNodeText(const Node* node, std::string& text) {
-    auto* label = dynamic_cast<const Label*>(node);
-    if (!label) return false;
-    text = label->getString();
-    return true;
-}
+bool readEngineNodeText(const Node* node, std::string& text) { return firstAnswer(kTextReaders, node, text); }
 
-bool readSpriteFrameName(const Node* node, std::string& name) {
-    auto* sprite = dynamic_cast<const Sprite*>(node);
-    SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
-    if (!frame || frame->getName().empty()) return false;
-    name = frame->getName();
-    return true;
-}
+bool readSpriteFrameName(const Node* node, std::string& name) { return firstAnswer(kFrameReaders, node, name); }
 
 std::string dumpSceneJson(Node* root, const TextReader& readText) {
-    if (!root) return "null";
+    if (!root) return "null\n";
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.SetIndent(' ', 2);

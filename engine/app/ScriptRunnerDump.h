@@ -9,9 +9,9 @@ class Node;
 
 // The dynamic type's name without the engine's namespace ("Sprite", "ui::Button", "UIEyes").
 std::string nodeTypeName(const Node* node);
-// Text of the engine's labels.
+// Text of the engine's labels, text widgets and titled buttons.
 bool readEngineNodeText(const Node* node, std::string& text);
-// Name of the sprite frame a sprite shows; false for other nodes and unnamed frames.
+// Sprite frame a sprite shows, or the picture an image widget loaded; false when unnamed.
 bool readSpriteFrameName(const Node* node, std::string& name);
 // The tree under root as pretty JSON; "null" for no root.
 std::string dumpSceneJson(Node* root, const std::function<bool(const Node*, std::string&)>& readText);
