@@ -13,6 +13,27 @@ namespace {
 
 using Table = std::vector<Params>;
 
+// Words of a description line; a double-quoted stretch (key="two words") stays one word.
+std::vector<std::string> splitQuoted(const std::string& line, const std::string& where) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') { quoted = !quoted; any = true; continue; }
+        if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+            if (any) words.push_back(word);
+            word.clear();
+            any = false;
+            continue;
+        }
+        word += c;
+        any = true;
+    }
+    if (quoted) throw std::runtime_error(where + ": unclosed quote");
+    if (any) words.push_back(word);
+    return words;
+}
+
 Table readTable(const std::string& path) {
     std::istringstream in(readTextFile(path));
     std::string line;
@@ -55,9 +76,9 @@ public:
         int number = 0;
         while (std::getline(in, line)) {
             ++number;
-            auto words = splitWords(line);
-            if (words.empty() || words[0][0] == '#') continue;
             std::string where = path + ":" + std::to_string(number);
+            auto words = splitQuoted(line, where);
+            if (words.empty() || words[0][0] == '#') continue;
             readLine(words, where, path, depth);
         }
     }

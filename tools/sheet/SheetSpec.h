@@ -26,7 +26,7 @@ struct SheetSpec {
 
 // Reads a sheet description. Lines:
 //   padding N | maxside N
-//   frame NAME SVG [scale=S] [notrim] [table=FILE] [key=value ...]
+//   frame NAME SVG [scale=S] [notrim] [table=FILE] [key=value ...]   (key="a b" for spaces)
 //   include FILE
 // With table=FILE (relative to the art folder; a header row of parameter names, then one
 // row per variant) the line makes one frame per row and "%d" in NAME becomes the row's
