@@ -40,10 +40,10 @@ std::unique_ptr<SdlVideo> SdlVideo::open(const VideoConfig& config) {
     }
     std::unique_ptr<SdlVideo> video(new SdlVideo());
     video->videoUp_ = videoUp;
-    const bool opened = config.headless ? video->openSurface(config.width > 0 ? config.width : kDefaultWidth,
-                                                             config.height > 0 ? config.height : kDefaultHeight)
-                                        : video->openWindow(config);
-    return opened ? std::move(video) : nullptr;
+    if (!config.headless) return video->openWindow(config) ? std::move(video) : nullptr;
+    const int width = config.width > 0 ? config.width : kDefaultWidth;
+    const int height = config.height > 0 ? config.height : kDefaultHeight;
+    return video->openHeadless(width, height) ? std::move(video) : nullptr;
 }
 
 SdlVideo::~SdlVideo() {
@@ -75,6 +75,24 @@ bool SdlVideo::openWindow(const VideoConfig& config) {
     return true;
 }
 
+bool SdlVideo::openHeadless(int width, int height) {
+    // A hidden window's software renderer honours the batching hint (one over a bare surface
+    // does not) and has the window's framebuffer format; the bare surface is the fallback
+    // when no video driver starts at all.
+    if (videoUp_) {
+        window_ = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+        SDL_Renderer* renderer = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+        if (renderer) {
+            device_ = std::make_unique<SdlRenderDevice>(renderer, nullptr);
+            hiddenWindow_ = true;
+            return true;
+        }
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    return openSurface(width, height);
+}
+
 bool SdlVideo::openSurface(int width, int height) {
     // No alpha channel, like a window's framebuffer, so read-backs are opaque as on screen.
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
@@ -89,15 +107,17 @@ bool SdlVideo::openSurface(int width, int height) {
 }
 
 bool SdlVideo::resizeTarget(int width, int height) {
-    if (window_ || width <= 0 || height <= 0) return false;
+    if (!isHeadless() || width <= 0 || height <= 0) return false;
     const Size now = device_->getPixelSize();
     if (int(now.width) == width && int(now.height) == height) return true;
     device_.reset();
-    return openSurface(width, height);
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return openHeadless(width, height);
 }
 
 float SdlVideo::pixelRatio() const {
-    if (!window_) return 1.0f;
+    if (isHeadless()) return 1.0f;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     const Size drawable = device_->getPixelSize();

@@ -17,7 +17,8 @@ struct VideoConfig {
     std::string title = "Mirabel";
 };
 
-// SDL's video side: the window (or, headless, an offscreen surface) and its render device.
+// SDL's video side: the window (headless: a hidden one on the offscreen driver, rendered in
+// software) and its render device.
 class SdlVideo {
 public:
     static constexpr int kDefaultWidth = 640, kDefaultHeight = 1136;
@@ -29,7 +30,7 @@ public:
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     SdlRenderDevice* device() const { return device_.get(); }
-    bool isHeadless() const { return window_ == nullptr; }
+    bool isHeadless() const { return hiddenWindow_ || !window_; }
     // Drawable pixels over window coordinates (above 1 on HiDPI screens).
     float pixelRatio() const;
     // Headless only: a new target of this size. The device is replaced, so textures are
@@ -43,11 +44,13 @@ public:
 private:
     SdlVideo() = default;
     bool openWindow(const VideoConfig& config);
+    bool openHeadless(int width, int height);
     bool openSurface(int width, int height);
 
     SDL_Window* window_ = nullptr;
     // Headless runs go on without the video subsystem when it cannot start.
     bool videoUp_ = false;
+    bool hiddenWindow_ = false;
     std::unique_ptr<SdlRenderDevice> device_;
 };
 
