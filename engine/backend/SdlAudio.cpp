@@ -111,7 +111,10 @@ private:
     Mix_Chunk* chunk(const std::string& path) {
         auto it = chunks_.find(path);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        // The stream is closed here: the mixer leaks it when decoding fails and it owns it.
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
         if (!c) {
             log("SdlAudio: cannot decode sound %s: %s", path.c_str(), Mix_GetError());
             return nullptr;

@@ -120,6 +120,8 @@ TEST_F(AudioEngineTest, MissingOrUndecodableFileLogsItsNameAndPlaysNothing) {
     EXPECT_TRUE(logged("Sound/Sound_none.wav"));
     EXPECT_EQ(audio_->playEffect("Sound/not-a-wav.wav"), 0u);
     EXPECT_TRUE(logged("not-a-wav.wav"));
+    audio_->playBackgroundMusic("Sound/not-a-wav.wav", true);
+    EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
     audio_->playBackgroundMusic("Sound/missing_music.wav", true);
     EXPECT_TRUE(logged("Sound/missing_music.wav"));
     EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
@@ -128,9 +130,9 @@ TEST_F(AudioEngineTest, MissingOrUndecodableFileLogsItsNameAndPlaysNothing) {
     EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
 
     const auto& log = audio_->getRequestLog();
-    ASSERT_EQ(log.size(), 5u);
+    ASSERT_EQ(log.size(), 6u);
     EXPECT_FALSE(log[0].found);
     EXPECT_TRUE(log[1].found);
     EXPECT_EQ(log[1].id, 0u);
-    EXPECT_FALSE(log[2].found);
+    EXPECT_FALSE(log[3].found);
 }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <thread>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
 #include "engine/scene/Scheduler.h"
@@ -35,6 +36,8 @@ protected:
     void TearDown() override {
         HttpClient::destroyInstance();
         eng::setMainThreadScheduler(nullptr);
+        last_.reset();
+        eng::AutoreleasePool::getInstance().clear();
     }
 
     Outcome& send(const std::string& url, HttpRequest::Type type = HttpRequest::Type::GET, std::string body = {},
