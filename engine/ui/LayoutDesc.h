@@ -56,7 +56,8 @@ struct NodeDesc {
     bool cascadeOpacity = true, cascadeColor = false;
 
     // Widgets.
-    bool touchEnabled = false, enabled = true, swallowTouches = true;
+    std::optional<bool> touchEnabled;
+    bool enabled = true, swallowTouches = true;
     std::array<ImageRef, size_t(ImageRole::Count)> images;
     const ImageRef& image(ImageRole role) const { return images[size_t(role)]; }
 

@@ -75,7 +75,8 @@ const Property kProperties[] = {
     {"flipX", kFlippable, [](JsonReader& r, const Value& v, NodeDesc& n) { r.readBool(v, n.flipX); }},
     {"flipY", kFlippable, [](JsonReader& r, const Value& v, NodeDesc& n) { r.readBool(v, n.flipY); }},
 
-    {"touchEnabled", kWidgets, [](JsonReader& r, const Value& v, NodeDesc& n) { r.readBool(v, n.touchEnabled); }},
+    {"touchEnabled", kWidgets,
+     [](JsonReader& r, const Value& v, NodeDesc& n) { readOptional(r, v, n.touchEnabled, &JsonReader::readBool); }},
     {"enabled", kWidgets, [](JsonReader& r, const Value& v, NodeDesc& n) { r.readBool(v, n.enabled); }},
     {"swallowTouches", kWidgets, [](JsonReader& r, const Value& v, NodeDesc& n) { r.readBool(v, n.swallowTouches); }},
 

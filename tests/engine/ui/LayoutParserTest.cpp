@@ -52,7 +52,7 @@ TEST(LayoutParser, ReadsEveryKindWithItsProperties) {
     EXPECT_EQ(button.image(ImageRole::Pressed).source, ImageRef::Source::Frame);
     EXPECT_EQ(*button.sizePercent, eng::Size(0.1f, 0.2f));
     EXPECT_EQ(button.scale, eng::Vec2(2, 3));
-    EXPECT_TRUE(button.touchEnabled);
+    EXPECT_EQ(button.touchEnabled, true);
     EXPECT_EQ(*button.textColor, eng::Color3B(1, 2, 3));
     EXPECT_EQ(root.children[3].hAlign, TextAlign::Right);
     EXPECT_EQ(root.children[6].startChar, '/');

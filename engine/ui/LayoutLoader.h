@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/LayoutDesc.h"
+
+namespace eng {
+class Node;
+}
+
+namespace eng::ui {
+
+class ActionTimeline;
+
+// Loads layout files (JSON, see docs/layouts.md). Every failure gives null and one log line:
+// "can't find file(<file>)" for a missing file, else "<file>: <json path>: <what>" for each
+// fault of a malformed file, joined with "; ".
+class LayoutLoader {
+public:
+    // The node tree, laid out at the root's own size (BaseNode-style owners resize the root
+    // and run Helper::doLayout again).
+    static Node* createNode(const std::string& file);
+    static Node* createNodeFromString(const std::string& json, const std::string& label);
+    // The timeline of the same file, to run on the node created from it. A file without a
+    // timeline section gives an empty one.
+    static ActionTimeline* createTimeline(const std::string& file);
+    static ActionTimeline* createTimelineFromString(const std::string& json, const std::string& label);
+
+    // Reads and checks a file without building it; on failure `faultLine` is what would be
+    // logged. With checkResources, the sheets are loaded and every picture and font looked up.
+    static bool check(const std::string& file, LayoutFile& out, std::string& faultLine, bool checkResources = true);
+    static bool checkString(const std::string& json, const std::string& label, LayoutFile& out, std::string& faultLine,
+                            bool checkResources = true);
+};
+
+}  // namespace eng::ui
