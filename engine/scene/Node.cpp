@@ -433,15 +433,34 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
         visitTransform_ = parentTransform * getNodeToParentTransform();
         visitDirty_ = false;
     }
-    sortAllChildren();
+    visitChanged_ = dirty;
+    if (children_.empty()) {
+        draw(renderer, visitTransform_);
+        return;
+    }
+    if (reorderDirty_) sortAllChildren();
     // By index and re-checking the size: a draw() or a child's visit may change this list,
     // and copying it would cost an allocation per node per frame.
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
-        children_[i]->visit(renderer, visitTransform_, dirty);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(renderer, i, dirty);
     visitChanged_ = dirty;
     draw(renderer, visitTransform_);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, visitTransform_, dirty);
+    for (; i < children_.size(); ++i) visitChild(renderer, i, dirty);
+}
+
+void Node::visitChild(Renderer& renderer, size_t i, bool dirty) {
+    // Siblings were mostly allocated one after another: fetching the next ones early hides
+    // most of the memory latency of wide flat trees.
+    if (i + 2 < children_.size()) {
+        const char* next = reinterpret_cast<const char*>(children_[i + 2]);
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + 64);
+        __builtin_prefetch(next + 128);
+        __builtin_prefetch(next + 192);
+        __builtin_prefetch(next + 256);
+        __builtin_prefetch(next + 320);
+    }
+    children_[i]->visit(renderer, visitTransform_, dirty);
 }
 
 }  // namespace eng

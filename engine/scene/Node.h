@@ -189,6 +189,7 @@ protected:
     void pauseServices();
     void resumeServices();
     // Enter/exit a child unless it is already in that state or inside its own call.
+    void visitChild(Renderer& renderer, size_t index, bool parentDirty);
     static void enterNode(Node* node);
     static void exitNode(Node* node);
 
@@ -201,6 +202,11 @@ protected:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool visible_ = true;
+    // The local transform changed since the last visit (transformDirty_ is also cleared by
+    // queries between frames, so it cannot tell).
+    bool visitDirty_ = true;
+    // True during draw() when visitTransform_ was recomputed by this visit.
+    bool visitChanged_ = true;
     bool ignoreAnchor_ = false;
     bool running_ = false;
     bool paused_ = false;
@@ -223,11 +229,6 @@ protected:
     mutable bool transformDirty_ = true;
     // Device transform of the last visit, reused while nothing above changed.
     AffineTransform visitTransform_;
-    // The local transform changed since the last visit (transformDirty_ is also cleared by
-    // queries between frames, so it cannot tell).
-    bool visitDirty_ = true;
-    // True during draw() when visitTransform_ was recomputed by this visit.
-    bool visitChanged_ = true;
 };
 
 }  // namespace eng

@@ -64,14 +64,15 @@ private:
     void refreshTexCoords();
     void refreshPositions(const AffineTransform& transform);
 
+    // What an unchanged frame reads comes first, together.
+    Vertex quad_[4]{};
     RefPtr<Texture2D> texture_;
+    BlendMode blend_ = BlendMode::Alpha;
+    bool geometryDirty_ = true;
+    bool flippedX_ = false, flippedY_ = false;
     mutable RefPtr<SpriteFrame> frame_;
     Rect rect_;
     Vec2 frameOffset_;
-    BlendMode blend_ = BlendMode::Alpha;
-    bool flippedX_ = false, flippedY_ = false;
-    bool geometryDirty_ = true;
-    Vertex quad_[4]{};
 };
 
 }  // namespace eng
