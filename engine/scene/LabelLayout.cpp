@@ -36,10 +36,19 @@ Lead leadOf(unsigned char b) {
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
-// A word: a run of non-space characters, except that a CJK character stands alone.
+constexpr std::u32string_view kClosingPunctuation = U"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F\uFF09"
+                                                    U"\u300D\u300F\u3011\u300B\u3009\u2026,.!?;:)";
+
+bool isClosingPunctuation(char32_t c) { return kClosingPunctuation.find(c) != std::u32string_view::npos; }
+
+// A word: a run of non-space characters, except that a CJK character stands alone. Closing
+// punctuation never starts a line: it stays with the word before it.
 size_t wordEnd(std::u32string_view text, size_t i, size_t limit) {
-    if (isCjk(text[i])) return i + 1;
-    while (i < limit && !isSpace(text[i]) && !isCjk(text[i])) ++i;
+    if (isCjk(text[i]))
+        ++i;
+    else
+        while (i < limit && !isSpace(text[i]) && !isCjk(text[i])) ++i;
+    while (i < limit && isClosingPunctuation(text[i])) ++i;
     return i;
 }
 

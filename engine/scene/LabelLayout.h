@@ -26,8 +26,9 @@ struct LineRange {
 using MeasureRun = std::function<float(size_t begin, size_t end)>;
 
 // Greedy line breaking: '\n' always breaks; with maxWidth > 0 a line breaks before the word
-// that would overflow it, a CJK character is a word of its own, and a word wider than a whole
-// line is cut between characters (at least one character a line).
+// that would overflow it, a CJK character is a word of its own (closing punctuation stays
+// with the character before it), and a word wider than a whole line is cut between
+// characters (at least one character a line).
 std::vector<LineRange> breakLines(std::u32string_view text, float maxWidth, const MeasureRun& measure);
 
 // Left edge of a line of lineWidth inside a box of boxWidth.

@@ -43,6 +43,7 @@ TEST(LabelLayout, BreaksLines) {
         {U"x abcdefgh", 30, {U"x", U"abc", U"def", U"gh"}},
         {U"\u4F60\u597D\u4E16\u754C", 25, {U"\u4F60\u597D", U"\u4E16\u754C"}},
         {U"ok\u4F60\u597D", 30, {U"ok\u4F60", U"\u597D"}},
+        {U"\u4F60\u597D\u3002\u4E16", 25, {U"\u4F60", U"\u597D\u3002", U"\u4E16"}},
         {U"w", 5, {U"w"}},
     };
     for (const Case& c : cases) EXPECT_EQ(lines(c.text, c.width), c.expected) << "width " << c.width;
