@@ -37,7 +37,7 @@ TEST_F(Timing, ZeroDurationFinishesOnTheNextStepAndPassesTheWholeStepOn) {
     // action still receives the whole step.
     int calls = 0;
     ProbeAction* last = ProbeAction::create(0.5f);
-    run(Sequence::create(DelayTime::create(0), CallFunc::create([&] { ++calls; }), ProbeAction::create(0), last), n);
+    run(Sequence::create(DelayTime::create(0), CallFunc::create([&] { ++calls; }), ProbeAction::create(0), last, nullptr), n);
     steps(1, 0.1f);
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(last->progress.size(), 1u);
@@ -78,9 +78,9 @@ TEST_F(Timing, SequenceAndSpawnCarryTheRemainderIntoTheNextAction) {
     // A spawn lasts as long as its longest action and hands on what that one left over.
     ProbeAction *shortOne = ProbeAction::create(0.2f), *longOne = ProbeAction::create(0.5f);
     ProbeAction* after = ProbeAction::create(1.0f);
-    Spawn* spawn = Spawn::create(shortOne, longOne);
+    Spawn* spawn = Spawn::create({shortOne, longOne});
     EXPECT_EQ(spawn->getDuration(), 0.5f);
-    run(Sequence::create(spawn, after), n);
+    run(Sequence::create(ActionList{spawn, after}), n);
     steps(1, 0.3f);
     EXPECT_EQ(shortOne->progress.back(), 1.0f);
     EXPECT_TRUE(after->progress.empty());

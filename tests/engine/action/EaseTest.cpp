@@ -74,12 +74,11 @@ TEST_F(Eases, EasedMoveFollowsTheCurveAndLandsOnTheTarget) {
 TEST_F(Eases, EasedSequenceRunsItsCallbackWhenEasedTimeCrossesIt) {
     Node* n = makeNode();
     int calls = 0, step = 0, firedAt = -1;
-    run(EaseExponentialIn::create(Sequence::create(MoveBy::create(0.5f, {50, 0}), CallFunc::create([&] {
-            ++calls;
-            firedAt = step;
-        }),
-                                                   MoveBy::create(0.5f, {50, 0}))),
-        n);
+    auto* mark = CallFunc::create([&] {
+        ++calls;
+        firedAt = step;
+    });
+    run(EaseExponentialIn::create(Sequence::create(MoveBy::create(0.5f, {50, 0}), mark, MoveBy::create(0.5f, {50, 0}))), n);
     for (step = 1; step <= 70; ++step) manager().update(1 / 60.0f);
     EXPECT_EQ(calls, 1);
     // 2^(10(t - 1)) reaches 1/2 at t = 0.9, which is step 54.
@@ -92,8 +91,8 @@ TEST_F(Eases, EasedSpawnWithRateFinishesEveryChild) {
     Node* n = makeNode();
     n->setOpacity(0);
     n->setScale(1.5f);
-    run(EaseOut::create(Spawn::create(JumpTo::create(0.5f, {40, 0}, 30, 1), ScaleTo::create(0.5f, 1), FadeIn::create(0.5f)), 2),
-        n);
+    auto* together = Spawn::create(JumpTo::create(0.5f, {40, 0}, 30, 1), ScaleTo::create(0.5f, 1), FadeIn::create(0.5f));
+    run(EaseOut::create(together, 2), n);
     steps(15, 1 / 60.0f);
     EXPECT_GE(n->getOpacity(), 127);  // eased out: half-way after a quarter of the time
     steps(15, 1 / 60.0f);
