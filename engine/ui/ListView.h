@@ -29,7 +29,7 @@ public:
     // is for callers that resized items afterwards.
     void refreshView();
 
-    void addChild(Node* child) override { addChild(child, 0); }
+    void addChild(Node* child) override { addChild(child, child ? child->getLocalZOrder() : 0); }
     void addChild(Node* child, int localZOrder) override;
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;

@@ -14,7 +14,8 @@ bool ScrollView::init() {
     inner_ = Layout::create();
     inner_->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     inner_->setCascadeOpacityEnabled(true);
-    Layout::addChild(inner_.get(), 1);
+    // The three-argument form inserts here; the shorter ones would forward to the container.
+    Layout::addChild(inner_.get(), 1, inner_->getTag());
     setClippingEnabled(true);
     setTouchEnabled(true);
     return true;
