@@ -32,6 +32,7 @@ bool ParticleSystem::init() { return init(0); }
 bool ParticleSystem::init(const std::string& plistFile) {
     ParticleFile file;
     if (!file.load(plistFile)) return false;
+    if (file.config().radiusMode) log("particle file(%s): radius mode is not supported, using gravity mode", plistFile.c_str());
     return initWithConfig(file.config(), file.folder());
 }
 
