@@ -1,0 +1,76 @@
+#include "GameScriptCommands.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/app/ScriptRunner.h"
+#include "engine/platform/AudioEngine.h"
+#include "game/host/DesktopHost.h"
+
+namespace {
+using Line = eng::ScriptRunner::Line;
+
+std::string musicState() {
+    std::string state = "stopped";
+    for (const eng::AudioRequest& r : eng::AudioEngine::getInstance()->getRequestLog()) {
+        switch (r.op) {
+            case eng::AudioOp::PlayMusic: state = r.found ? "playing" : "stopped"; break;
+            case eng::AudioOp::PauseMusic: if (state == "playing") state = "paused"; break;
+            case eng::AudioOp::ResumeMusic: if (state == "paused") state = "playing"; break;
+            case eng::AudioOp::StopMusic: state = "stopped"; break;
+            default: break;
+        }
+    }
+    return state;
+}
+
+bool expectMusic(const std::string& wanted, std::string& error) {
+    std::string state = musicState();
+    if (state == wanted) return true;
+    error = "expected music " + wanted + ", it is " + state;
+    return false;
+}
+
+bool expectEffectsVolume(const std::string& wanted, std::string& error) {
+    float volume = eng::AudioEngine::getInstance()->getEffectsVolume();
+    if (std::fabs(volume - std::strtof(wanted.c_str(), nullptr)) < 1e-4f) return true;
+    error = "expected effects volume " + wanted + ", it is " + std::to_string(volume);
+    return false;
+}
+
+bool expectHostCall(const std::string& method, int wanted, std::string& error) {
+    int count = 0;
+    for (const auto& call : DesktopHost::getInstance().calls()) count += call.name == method;
+    if (wanted < 0 ? count > 0 : count == wanted) return true;
+    error = "expected host call " + method + (wanted < 0 ? "" : " x" + std::to_string(wanted)) + ", seen " +
+            std::to_string(count);
+    return false;
+}
+}  // namespace
+
+void registerGameScriptCommands(eng::ScriptRunner& runner) {
+    runner.registerCommand("expect-music", [](eng::ScriptRunner&, const Line& line, std::string& error) {
+        return expectMusic(line.textFrom(1), error);
+    });
+    runner.registerCommand("expect-effects-volume", [](eng::ScriptRunner&, const Line& line, std::string& error) {
+        return expectEffectsVolume(line.textFrom(1), error);
+    });
+    runner.registerCommand("expect-host-call", [](eng::ScriptRunner&, const Line& line, std::string& error) {
+        if (line.args.size() < 2 || line.args.size() > 3) {
+            error = "usage: expect-host-call <method> [count]";
+            return false;
+        }
+        int count = line.args.size() == 3 ? std::atoi(line.args[2].c_str()) : -1;
+        return expectHostCall(line.args[1], count, error);
+    });
+    runner.registerCommand("gate", [](eng::ScriptRunner&, const Line& line, std::string& error) {
+        DesktopHost& host = DesktopHost::getInstance();
+        if (!host.isGateOpen()) {
+            error = "no parental gate is open";
+            return false;
+        }
+        host.answerGate(line.textFrom(1) == "pass");
+        return true;
+    });
+}

@@ -1,0 +1,98 @@
+// The game: a window, or headless driven by an automation script.
+//
+//   mirabel [--headless] [--script FILE] [--out DIR] [--size WxH] [--data-dir DIR]
+//           [--lang en|zh] [--no-host-overlays] [--frames N] [--screenshot FILE]
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "GameScriptCommands.h"
+#include "engine/app/Application.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "game/app/AppDelegate.h"
+#include "game/host/DesktopHost.h"
+
+namespace {
+struct Options {
+    eng::ApplicationConfig app;
+    std::string script, out = ".", dataDir, lang, screenshot;
+    bool overlays = true;
+    unsigned frames = 0;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: mirabel [--headless] [--script FILE] [--out DIR] [--size WxH] [--data-dir DIR]\n"
+                 "               [--lang en|zh] [--no-host-overlays] [--frames N] [--screenshot FILE]\n");
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.app.headless = true;
+        else if (a == "--no-host-overlays") o.overlays = false;
+        else if (a == "--script" && value(o.script)) o.app.headless = true;
+        else if (a == "--out" && value(o.out)) {}
+        else if (a == "--data-dir" && value(o.dataDir)) {}
+        else if (a.rfind("--data-dir=", 0) == 0) o.dataDir = a.substr(11);
+        else if (a == "--lang" && value(o.lang)) {}
+        else if (a == "--screenshot" && value(o.screenshot)) o.app.headless = true;
+        else if (a == "--frames" && value(v)) o.frames = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
+        else if (a == "--size" && value(v)) {
+            if (std::sscanf(v.c_str(), "%dx%d", &o.app.width, &o.app.height) != 2) return false;
+        } else return false;
+    }
+    return true;
+}
+
+int runScripted(eng::Application& app, AppDelegate& game, const Options& o) {
+    if (!app.init() || !game.applicationDidFinishLaunching()) return 2;
+    int status = 0;
+    if (!o.script.empty()) {
+        eng::ScriptRunner runner;
+        runner.setOutputFolder(o.out);
+        runner.setFrameStepper([&app](float dt) { app.step(dt); });
+        registerGameScriptCommands(runner);
+        if (!runner.runFile(o.script)) {
+            std::fprintf(stderr, "%s\n", runner.getError().c_str());
+            status = 1;
+        }
+    } else {
+        for (unsigned i = 0; i < o.frames; ++i) app.step(o.app.fixedDt);
+    }
+    if (!o.screenshot.empty() && !app.screenshot(o.screenshot)) status = status ? status : 1;
+    app.waitForCaptures();
+    return status;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        usage();
+        return 2;
+    }
+    if (!o.dataDir.empty()) eng::FileUtils::getInstance()->setWritablePath(o.dataDir);
+    if (!o.lang.empty()) eng::Device::setLanguageOverride(o.lang);
+
+    eng::Application app(o.app);
+    AppDelegate game;
+    DesktopHost::Options host;
+    host.drawOverlays = o.overlays;
+    DesktopHost::getInstance().install(host);
+
+    int status = o.app.headless ? runScripted(app, game, o) : app.run(game);
+    DesktopHost::getInstance().uninstall();
+    return status;
+}

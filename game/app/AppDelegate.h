@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/app/ApplicationDelegate.h"
+#include "engine/base/Types.h"
+
+namespace eng {
+class EventListenerKeyboard;
+class Node;
+}  // namespace eng
+class KitHooks;
+
+// The application object: the launch sequence, background/foreground, the banner state and
+// every call into the host shell.
+class AppDelegate : public eng::ApplicationDelegate {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+    // The one instance while it lives (screens reach the application through it).
+    static AppDelegate* getInstance();
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Host operations.
+    void setPlatformAdVisible(bool visible);
+    void setPlatformAdPos(int code);
+    void showPlatformInterAd();
+    void trackEventWithParams(const std::string& name, int value, const std::string& params);
+    void trackEvent(const std::string& name) { trackEventWithParams(name, 0, ""); }
+    void saveImageToPhotos(const std::string& path);
+    bool isInstallApp(const std::string& package);
+
+    void openURL(const std::string& url);
+    void openRateUS();
+    void openAppToStore(const std::string& url) { openURL(url); }
+
+    // An int in [a, b] from the 48-bit generator, and a chance in per cent.
+    static int getRandomInt(int a, int b);
+    static bool getRandomBool(float percent);
+    void showInterAD();
+    void showTriangleRecommendLayer(eng::Node* parent, int zOrder);
+    void showQuitRecommendLayer(eng::Node* parent, int zOrder, eng::EventListenerKeyboard* keyboard);
+
+    // Banner control: at most one of the host's and the kit's banners is shown.
+    void setAdView(bool visible, eng::Node* parent);
+    void setAdPos(int code);
+    void onZenoAdsBannerAdRefreshed(bool hasAd);
+    void updateAdView();
+    int getCurrentAdType() const { return adType_; }
+    bool isAdVisibleWanted() const { return adVisible_; }
+
+    // The host may put a check for grown-ups in front of every link out of the game; it calls
+    // proceed() when the link may open and drops it when cancelled.
+    using UrlGate = std::function<void(const std::string& url, std::function<void()> proceed)>;
+    void setUrlGate(UrlGate gate) { urlGate_ = std::move(gate); }
+
+    void setKitHooks(KitHooks* hooks) { kit_ = hooks; }
+    KitHooks* getKitHooks() const { return kit_; }
+
+    // Design height for a frame: 1136 above ratio 1.775, 960 below 1.5, else h * 640 / w.
+    static float designHeightForFrame(float width, float height);
+    static constexpr const char* kPackageId = "com.zeno.games.mirabel";
+
+private:
+    int adType_ = 0;
+    bool adVisible_ = false;
+    int adPos_ = 0;
+    KitHooks* kit_ = nullptr;
+    UrlGate urlGate_;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "game/frame/BaseLayer.h"
+
+class BaseNode;
+
+// The title screen: animated title and corner buttons, Play, the music switch, the rate
+// link, the arcade and the free-gems dialog.
+class UIHead : public BaseLayer {
+public:
+    static UIHead* create(void* data) { return eng::createRef<UIHead>(data); }
+
+    void backKeyPressed() override;
+    void onCreate(void* data) override;
+    void onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) override;
+
+    void initLayer();
+    void createTitleAnimate();
+    void createMenuAnimate();
+    void createStartInAnimate();
+    void miniGamesCallBack(int result);
+
+    bool isBackKeyArmed() const { return backArmed_; }
+    // The middle number of "major.minor.patch" (missing numbers read as 0) decides whether
+    // the free-gems button is shown.
+    static bool freeGemsVisibleForVersion(const std::string& version);
+
+    static constexpr const char* kRateUrl = "market://details?id=com.zeno.games.mirabel";
+
+private:
+    void onButtonEnded(eng::ui::Widget* button, const std::string& name);
+    void toggleMusic(eng::ui::Widget* button);
+    void openMiniGames();
+    void placeMenuButton(const char* name, eng::Vec2 target, eng::Vec2 offset);
+
+    BaseNode* layout_ = nullptr;
+    bool backArmed_ = false;
+};

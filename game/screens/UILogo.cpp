@@ -1,0 +1,23 @@
+#include "game/screens/UILogo.h"
+
+#include "engine/action/Actions.h"
+#include "engine/base/AssetContract.h"
+#include "game/frame/BaseNode.h"
+#include "game/frame/GameManager.h"
+
+namespace {
+constexpr const char* kLayout = "UIFile/UILogo.csb";
+ENG_ASSET_FILES(kLogoFiles, kLayout);
+}  // namespace
+
+void UILogo::onCreate(void*) { initLayer(); }
+
+void UILogo::initLayer() {
+    if (BaseNode* layout = LoadUIFile(kLayout, true)) addChild(layout);
+    gotoGameLayer();
+}
+
+void UILogo::gotoGameLayer() {
+    runAction(eng::Sequence::create({eng::DelayTime::create(kShowSeconds),
+                                     eng::CallFunc::create([] { GameManager::getInstance()->execute(EXECUTE_HEAD); })}));
+}

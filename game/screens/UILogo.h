@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/frame/BaseLayer.h"
+
+// The maker's logo, shown for 5 s at launch before the title screen.
+class UILogo : public BaseLayer {
+public:
+    static UILogo* create(void* data) { return eng::createRef<UILogo>(data); }
+
+    void onCreate(void* data) override;
+    virtual void initLayer();
+    virtual void gotoGameLayer();
+
+    static constexpr float kShowSeconds = 5.0f;
+};

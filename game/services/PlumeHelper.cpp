@@ -1,0 +1,99 @@
+#include "game/services/PlumeHelper.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/AnimationCache.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/ui/Button.h"
+
+namespace {
+std::string frameName(const std::string& pattern, int index) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, pattern.c_str(), index);
+    return buf;
+}
+
+struct ScaleStep {
+    float x, y;
+};
+constexpr ScaleStep kRebound[] = {{0.85f, 0.85f}, {1.0f, 1.0f}, {0.925f, 0.925f},
+                                  {1.0f, 1.0f},   {0.975f, 0.975f}, {1.0f, 1.0f}};
+constexpr ScaleStep kRebound2[] = {{0.7f, 1.0f}, {1.0f, 0.7f}, {0.85f, 1.0f},
+                                   {1.0f, 0.985f}, {0.95f, 1.0f}, {1.0f, 1.0f}};
+constexpr float kStepSeconds = 0.1f;
+
+template <size_t N>
+eng::ActionInterval* scaleSteps(const ScaleStep (&steps)[N]) {
+    std::vector<eng::FiniteTimeAction*> actions;
+    for (const ScaleStep& s : steps) actions.push_back(eng::ScaleTo::create(kStepSeconds, s.x, s.y));
+    return eng::Sequence::create(actions);
+}
+}  // namespace
+
+eng::Animation* PlumeHelper::createAnimation(const std::string& pattern, int first, int last, float delay) {
+    eng::Animation* animation = eng::Animation::create();
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    for (int i = first; i <= last; ++i)
+        if (eng::SpriteFrame* frame = frames->getSpriteFrameByName(frameName(pattern, i)))
+            animation->addSpriteFrame(frame);
+    animation->setDelayPerUnit(delay);
+    return animation;
+}
+
+eng::Animate* PlumeHelper::createAnimate(const std::string& pattern, int first, int last, float delay) {
+    return eng::Animate::create(createAnimation(pattern, first, last, delay));
+}
+
+eng::ActionInterval* PlumeHelper::createReboundAnimate() { return scaleSteps(kRebound); }
+
+eng::ActionInterval* PlumeHelper::createRebound2Animate() { return scaleSteps(kRebound2); }
+
+void PlumeHelper::removeOnePlistFile(const std::string& sheetName) {
+    eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ImgRes/" + sheetName + ".plist");
+    eng::TextureCache::getInstance()->removeTextureForKey("ImgRes/" + sheetName + ".png");
+}
+
+void PlumeHelper::removeOnePngFile(const std::string& imageName) {
+    eng::TextureCache::getInstance()->removeTextureForKey("ImgRes/" + imageName + ".png");
+}
+
+void PlumeHelper::removeAllImgRes() {
+    eng::AnimationCache::destroyInstance();
+    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    eng::TextureCache::getInstance()->removeAllTextures();
+}
+
+void PlumeHelper::createDynamicLightShadow(int kind, eng::Node* node, const std::string& lightFile) {
+    if (!node) return;
+    eng::Size size = node->getContentSize();
+    eng::Node* stencil = nullptr;
+    if (kind == LIGHT_SPRITE) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(node);
+        if (!sprite || !sprite->getSpriteFrame()) return;
+        stencil = eng::Sprite::createWithSpriteFrame(sprite->getSpriteFrame());
+    } else if (kind == LIGHT_BUTTON) {
+        auto* button = dynamic_cast<eng::ui::Button*>(node);
+        if (!button) return;
+        auto* copy = dynamic_cast<eng::ui::Button*>(button->clone());
+        if (!copy) return;
+        stencil = copy->getRendererNormal();
+    }
+    if (!stencil) return;
+    eng::ClippingNode* clip = eng::ClippingNode::create();
+    clip->setAlphaThreshold(0.05f);
+    clip->setContentSize(size);
+    clip->setPosition(size.width / 2, size.height / 2);
+    node->addChild(clip);
+    clip->setStencil(stencil);
+    eng::Sprite* light = eng::Sprite::create(lightFile);
+    light->setPosition(-size.width, 0);
+    clip->addChild(light, 2);
+    light->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        {eng::MoveTo::create(2.0f, {size.width, 0}), eng::MoveTo::create(2.0f, {-size.width, 0})})));
+}

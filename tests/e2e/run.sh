@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs one automation script against the game with a fresh data folder.
+#   run.sh GAME SCRIPT WORKDIR [extra game options]
+set -euo pipefail
+game=$1 script=$2 work=$3
+shift 3
+rm -rf "$work"
+mkdir -p "$work/out" "$work/data"
+exec "$game" --headless --no-host-overlays --script "$script" --out "$work/out" --data-dir "$work/data" "$@"
