@@ -1,5 +1,7 @@
 #include "NodesTestSupport.h"
 
+#include <cmath>
+
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelAtlas.h"
 
@@ -72,6 +74,19 @@ TEST_F(LabelTest, TtfLabelWrapsAtItsWidthAndCjkBreaksAnywhere) {
     EXPECT_GE(label->getStringNumLines(), 2u);
     EXPECT_EQ(label->getContentSize().width, single.width / 2);
     EXPECT_NEAR(label->getContentSize().height, lineHeight * float(label->getStringNumLines()), 0.5f);
+
+    // One picture of the whole box, white glyphs tinted by text colour times node colour.
+    label->setTextColor(Color4B(255, 128, 0, 255));
+    label->setColor(Color3B(128, 255, 255));
+    auto drawn = record(label);
+    ASSERT_EQ(drawn.quadCount(), 1u);
+    const Image& picture = drawn.calls[0].texture->getImage();
+    EXPECT_EQ(picture.width(), int(std::ceil(label->getContentSize().width)));
+    EXPECT_EQ(picture.height(), int(std::ceil(label->getContentSize().height)));
+    size_t inked = 0;
+    for (size_t i = 3; i < picture.pixels().size(); i += 4) inked += picture.pixels()[i] > 128;
+    EXPECT_GT(inked, 100u);
+    EXPECT_EQ(drawn.calls[0].vertices[0].color, Color4B(128, 128, 0, 255));
 
     Label* cjk = Label::createWithSystemFont("\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xBD\xA0\xE5\xA5\xBD", "", 20);
     float oneLine = cjk->getContentSize().width;
