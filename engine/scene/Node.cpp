@@ -443,7 +443,6 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
     // and copying it would cost an allocation per node per frame.
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(renderer, i, dirty);
-    visitChanged_ = dirty;
     draw(renderer, visitTransform_);
     for (; i < children_.size(); ++i) visitChild(renderer, i, dirty);
 }
