@@ -10,6 +10,4 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { target_ = nullptr; }
 
-float Action::step(float dt) { return doStep(dt); }
-
 }  // namespace eng

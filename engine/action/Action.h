@@ -23,7 +23,7 @@ public:
     // The reverse action where one exists, else null.
     virtual Action* reverse() const { return nullptr; }
 
-    float step(float dt);
+    float step(float dt) { return doStep(dt); }
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }

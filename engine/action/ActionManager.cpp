@@ -25,6 +25,7 @@ struct Entry {
     std::vector<Slot> slots;
     size_t live = 0;
     bool paused = false;
+    bool hasEmptySlots = false;
 };
 
 }  // namespace
@@ -36,6 +37,10 @@ struct ActionManager::Impl {
     // Above zero while slots or entries are being walked: removals only clear slots then,
     // and sweep() erases them once nothing walks any more.
     int busy = 0;
+    // Removed while busy: kept alive until the sweep, so that an action stopped in the middle
+    // of its own step finishes that step on a live object.
+    std::vector<RefPtr<Action>> removed;
+    bool needsSweep = false;
 
     Entry* find(const Node* target) const {
         auto it = byTarget.find(target);
@@ -43,9 +48,11 @@ struct ActionManager::Impl {
     }
 
     void removeSlot(Entry& e, size_t index) {
-        RefPtr<Action> action = std::move(e.slots[index].action);
+        removed.push_back(std::move(e.slots[index].action));
         --e.live;
-        action->stop();
+        e.hasEmptySlots = true;
+        needsSweep = true;
+        removed.back()->stop();
     }
 
     void sweep();
@@ -65,19 +72,23 @@ struct ActionManager::Impl {
 
 
 void ActionManager::Impl::sweep() {
-    for (size_t i = 0; i < entries.size();) {
-        Entry& e = *entries[i];
-        std::erase_if(e.slots, [](const Slot& s) { return !s.action; });
-        if (e.live > 0) {
-            ++i;
-            continue;
-        }
-        Node* target = e.target;
-        byTarget.erase(target);
-        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-        // Deferred to the pool: the caller may be a method of the node itself.
-        target->autorelease();
+    if (!needsSweep) return;
+    needsSweep = false;
+    std::vector<Node*> released;
+    for (auto& e : entries) {
+        if (!e->hasEmptySlots) continue;
+        e->hasEmptySlots = false;
+        std::erase_if(e->slots, [](const Slot& s) { return !s.action; });
+        if (e->live > 0) continue;
+        byTarget.erase(e->target);
+        released.push_back(e->target);
+        e.reset();
     }
+    if (!released.empty()) std::erase_if(entries, [](const auto& e) { return !e; });
+    // Deferred to the pool: the caller may be a method of the node itself.
+    for (Node* target : released) target->autorelease();
+    // Last, since destroying actions may run their destructors' code.
+    std::vector<RefPtr<Action>> dropped = std::move(removed);
 }
 
 ActionManager::ActionManager() : impl_(new Impl) {}
@@ -199,9 +210,10 @@ void ActionManager::update(float dt) {
         Entry& e = *impl_->entries[i];
         for (size_t j = 0; j < e.slots.size() && !e.paused; ++j) {
             if (!e.slots[j].action || e.slots[j].addedInUpdate == now) continue;
-            RefPtr<Action> action = e.slots[j].action;
+            // A removal during the step parks the action in `removed`, so it stays alive.
+            Action* action = e.slots[j].action.get();
             action->step(dt);
-            if (e.slots[j].action.get() == action.get() && action->isDone()) impl_->removeSlot(e, j);
+            if (e.slots[j].action.get() == action && action->isDone()) impl_->removeSlot(e, j);
         }
     }
 }
