@@ -36,11 +36,11 @@ void forEachInTree(Node* node, bool recursive, const Fn& fn) {
 
 // Scene-graph listeners front-most first; equal nodes keep registration order.
 void sortByDrawOrder(std::vector<EventListener*>& list) {
-    std::unordered_map<Node*, std::vector<uint32_t>> keys;
-    for (EventListener* l : list) keys.try_emplace(l->getAssociatedNode(), drawOrderKey(l->getAssociatedNode()));
-    std::stable_sort(list.begin(), list.end(), [&](EventListener* a, EventListener* b) {
-        return keys.at(b->getAssociatedNode()) < keys.at(a->getAssociatedNode());
-    });
+    std::vector<std::pair<std::vector<uint32_t>, EventListener*>> keyed;
+    keyed.reserve(list.size());
+    for (EventListener* l : list) keyed.emplace_back(drawOrderKey(l->getAssociatedNode()), l);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+    for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
 }
 
 }  // namespace
