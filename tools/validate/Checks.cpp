@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <tinyxml2.h>
 
 #include <cstdio>
@@ -114,7 +116,7 @@ void checkLayoutNode(const Json& node, const std::string& path, Faults& faults) 
         faults.push_back(path + ": a node must be an object");
         return;
     }
-    if (!node.HasMember("name") || !node["name"].IsString()) faults.push_back(path + ": a node needs a \"name\"");
+    if (node.HasMember("name") && !node["name"].IsString()) faults.push_back(path + ": \"name\" must be a string");
     if (!node.HasMember("children")) return;
     if (!node["children"].IsArray()) {
         faults.push_back(path + ": \"children\" must be an array");
@@ -124,16 +126,13 @@ void checkLayoutNode(const Json& node, const std::string& path, Faults& faults) 
     for (const auto& child : node["children"].GetArray()) checkLayoutNode(child, here, faults);
 }
 
+// Only the tree's shape; the previewer's check knows the node kinds and their properties.
 void checkLayout(const Json& root, Faults& faults) {
     if (!root.IsObject()) {
-        faults.push_back("the root must be an object");
+        faults.push_back("the root must be a node object");
         return;
     }
-    // The tree sits at the root, or under "root"/"node" next to the timeline section.
-    const Json* tree = &root;
-    for (const char* key : {"root", "node", "tree"})
-        if (root.HasMember(key) && root[key].IsObject()) tree = &root[key];
-    checkLayoutNode(*tree, "", faults);
+    checkLayoutNode(root, "", faults);
 }
 
 const tinyxml2::XMLElement* child(const tinyxml2::XMLElement* parent, const char* name) {
@@ -214,6 +213,25 @@ std::vector<std::string> checkFile(const std::string& kind, const std::string& t
         return faults;
     }
     throw std::runtime_error("unknown kind " + kind);
+}
+
+}  // namespace tools
+
+namespace tools {
+
+std::string withSpriteSheets(const std::string& layoutJson, const std::vector<std::string>& sheets) {
+    rapidjson::Document doc;
+    doc.Parse(layoutJson.c_str(), layoutJson.size());
+    if (doc.HasParseError() || !doc.IsObject()) throw std::runtime_error("the layout is not a JSON object");
+    auto& alloc = doc.GetAllocator();
+    if (!doc.HasMember("spriteSheets")) doc.AddMember("spriteSheets", rapidjson::Value(rapidjson::kArrayType), alloc);
+    rapidjson::Value& list = doc["spriteSheets"];
+    if (!list.IsArray()) throw std::runtime_error("\"spriteSheets\" is not an array");
+    for (const auto& sheet : sheets) list.PushBack(rapidjson::Value(sheet.c_str(), alloc), alloc);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    return buffer.GetString();
 }
 
 }  // namespace tools

@@ -16,4 +16,7 @@ struct CheckOptions {
 std::vector<std::string> checkFile(const std::string& kind, const std::string& text,
                                    const CheckOptions& options);
 
+// The layout text with `sheets` added to its top-level "spriteSheets" list.
+std::string withSpriteSheets(const std::string& layoutJson, const std::vector<std::string>& sheets);
+
 }  // namespace tools

@@ -1,6 +1,10 @@
 // mirabel-validate: checks a data file and copies it into the resource tree when it is sound.
 //   mirabel-validate --kind KIND [--require KEY]... [--count N] in out
+//   mirabel-validate --kind layout [--preload SHEET]... [--check-copy PATH] in out
 // A fault prints "in: fault" and fails the build, so a broken file never ships.
+// --check-copy writes a second copy for the layout previewer's check with the --preload
+// sheets added to its "spriteSheets": the sheets the game puts in the frame cache before
+// it loads the layout, which the layout itself does not name.
 #include <stdexcept>
 #include <cstdio>
 
@@ -21,6 +25,8 @@ int validate(const tools::Args& args) {
     for (const auto& fault : faults) std::fprintf(stderr, "%s: %s\n", words[0].c_str(), fault.c_str());
     if (!faults.empty()) return 1;
     tools::writeTextFile(words[1], text);
+    if (args.has("check-copy"))
+        tools::writeTextFile(args.get("check-copy"), tools::withSpriteSheets(text, args.all("preload")));
     return 0;
 }
 
