@@ -57,17 +57,17 @@ bool parse(int argc, char** argv, Options& o) {
 }
 
 int runScripted(eng::Application& app, AppDelegate& game, const Options& o) {
-    if (!app.init() || !game.applicationDidFinishLaunching()) return 2;
+    if (!app.init()) return 2;
+    // Made before the launch so that `expect log` also sees the start-up lines.
+    eng::ScriptRunner runner;
+    runner.setOutputFolder(o.out);
+    runner.setFrameStepper([&app](float dt) { app.step(dt); });
+    registerGameScriptCommands(runner);
+    if (!game.applicationDidFinishLaunching()) return 2;
     int status = 0;
     if (!o.script.empty()) {
-        eng::ScriptRunner runner;
-        runner.setOutputFolder(o.out);
-        runner.setFrameStepper([&app](float dt) { app.step(dt); });
-        registerGameScriptCommands(runner);
-        if (!runner.runFile(o.script)) {
-            std::fprintf(stderr, "%s\n", runner.getError().c_str());
-            status = 1;
-        }
+        // The runner logs its own failure line.
+        if (!runner.runFile(o.script)) status = 1;
     } else {
         for (unsigned i = 0; i < o.frames; ++i) app.step(o.app.fixedDt);
     }

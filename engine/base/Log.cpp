@@ -7,19 +7,17 @@
 
 namespace eng {
 namespace {
-std::mutex gLogMutex;
+// Recursive: a sink may log. Sinks run under the lock, so once setLogSink returns no thread
+// is still inside the sink it replaced.
+std::recursive_mutex gLogMutex;
 LogSink gSink;
 bool gQuiet = false;
 }  // namespace
 
 void logLine(const std::string& line) {
-    LogSink sink;
-    {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        if (!gQuiet) std::fprintf(stderr, "%s\n", line.c_str());
-        sink = gSink;
-    }
-    if (sink) sink(line);
+    std::lock_guard<std::recursive_mutex> lock(gLogMutex);
+    if (!gQuiet) std::fprintf(stderr, "%s\n", line.c_str());
+    if (gSink) gSink(line);
 }
 
 void log(const char* format, ...) {
@@ -40,13 +38,13 @@ void log(const char* format, ...) {
 }
 
 LogSink setLogSink(LogSink sink) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
+    std::lock_guard<std::recursive_mutex> lock(gLogMutex);
     std::swap(gSink, sink);
     return sink;
 }
 
 void setLogQuiet(bool quiet) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
+    std::lock_guard<std::recursive_mutex> lock(gLogMutex);
     gQuiet = quiet;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/KeyCode.h"
 #include "game/frame/BaseLayer.h"
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 
 namespace {
 std::vector<std::string>* gJournal = nullptr;

@@ -1,7 +1,7 @@
 #include <fstream>
 
 #include "game/services/LocaLanguage.h"
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 
 namespace {
 class Localisation : public GameFixture {

@@ -2,7 +2,7 @@
 #include "engine/platform/UserDefault.h"
 #include "game/services/TRMusicPlay.h"
 #include "game/services/TRUserData.h"
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 
 namespace {
 using Progress = GameFixture;
