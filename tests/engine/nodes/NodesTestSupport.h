@@ -15,6 +15,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 
 namespace nodes_test {
