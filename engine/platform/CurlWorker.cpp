@@ -26,7 +26,7 @@ namespace {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<CurlWorker::Transfer*>(user);
     size_t n = size * count;
-    if (t->result.body.size() + n > t->job.maxBodyBytes) {
+    if (t->result.body.size() + n > t->job.limits.maxBodyBytes) {
         t->overLimit = true;
         return 0;
     }
@@ -48,18 +48,9 @@ void configure(CurlWorker::Transfer& t) {
     CURL* e = t.easy;
     const HttpJob& j = t.job;
     curl_easy_setopt(e, CURLOPT_URL, j.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    applyTransferLimits(e, j.limits);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, j.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, j.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, j.lowSpeedBytes);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, j.lowSpeedSeconds);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(j.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -82,7 +73,7 @@ void settle(CurlWorker::Transfer& t, CURLcode code) {
     r.scheduler = t.job.scheduler;
     r.code = status;
     if (t.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
-        r.error = "response body larger than " + std::to_string(t.job.maxBodyBytes) + " bytes";
+        r.error = "response body larger than " + std::to_string(t.job.limits.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
         r.error = t.error[0] ? t.error : curl_easy_strerror(code);
     } else if (status < 200 || status > 299) {

@@ -1,6 +1,7 @@
 #include "engine/platform/DurableFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -74,6 +75,45 @@ int injectedError(const char* call) {
 }
 
 std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
+
+std::string oldFolderFor(const std::string& target) { return target + ".old"; }
+
+namespace {
+bool renameChecked(const std::string& from, const std::string& to, unsigned flags, std::string* error) {
+    int err = injectedError("rename");
+    if (err == 0 && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) != 0) err = errno;
+    if (err == 0) return true;
+    errno = err;
+    return fail(error, "rename", from + " -> " + to, err);
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+}  // namespace
+
+bool switchFolder(const std::string& staging, const std::string& target, std::string* error) {
+    if (!exists(target)) return renameChecked(staging, target, 0, error) && syncDirectory(parentOf(target), error);
+    if (renameChecked(staging, target, RENAME_EXCHANGE, error)) return syncDirectory(parentOf(target), error);
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    // No atomic swap here: two renames, with recoverFolder() for a crash in between.
+    const std::string old = oldFolderFor(target);
+    if (!renameChecked(target, old, 0, error)) return false;
+    if (!renameChecked(staging, target, 0, error)) {
+        ::rename(old.c_str(), target.c_str());
+        return false;
+    }
+    if (!syncDirectory(parentOf(target), error)) return false;
+    // The previous content goes where the swap would have put it; the caller removes it.
+    ::rename(old.c_str(), staging.c_str());
+    return true;
+}
+
+void recoverFolder(const std::string& target) {
+    const std::string old = oldFolderFor(target);
+    if (!exists(target) && exists(old)) ::rename(old.c_str(), target.c_str());
+}
 
 bool syncDescriptor(int fd, const std::string& what, std::string* error) {
     if (int err = injectedError("fsync")) return fail(error, "fsync", what, err);

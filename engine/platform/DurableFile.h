@@ -18,6 +18,15 @@ bool syncDirectory(const std::string& dir, std::string* error);
 // Flushes an open descriptor to the disk (through the hook below).
 bool syncDescriptor(int fd, const std::string& what, std::string* error);
 
+// Puts the folder `staging` in the place of `target` in one step: the two are swapped
+// atomically when the file system can (then `staging` holds the previous content), else
+// `target` is first renamed to `<target>.old` (recoverFolder() undoes a crash in between).
+// A folder that does not exist yet is simply renamed into place. The parent is synced.
+bool switchFolder(const std::string& staging, const std::string& target, std::string* error);
+// Completes or undoes a switchFolder() interrupted between its two renames.
+void recoverFolder(const std::string& target);
+std::string oldFolderFor(const std::string& target);
+
 // Name of the temporary that replaceFile() writes beside `path`.
 std::string temporaryPathFor(const std::string& path);
 

@@ -52,11 +52,11 @@ void HttpClient::send(HttpRequest* request) {
     job.post = request->getRequestType() == HttpRequest::Type::POST;
     if (job.post) job.body = request->getRequestData();
     job.headers = request->getHeaders();
-    job.connectTimeoutMs = millis(request->getConnectTimeout() > 0 ? request->getConnectTimeout() : connectTimeout_);
-    job.totalTimeoutMs = millis(request->getTimeout() > 0 ? request->getTimeout() : totalTimeout_);
-    job.lowSpeedBytes = lowSpeedBytes_;
-    job.lowSpeedSeconds = lowSpeedSeconds_;
-    job.maxBodyBytes = request->getMaxBodyBytes() > 0 ? request->getMaxBodyBytes() : maxBodyBytes_;
+    job.limits.connectTimeoutMs = millis(request->getConnectTimeout() > 0 ? request->getConnectTimeout() : connectTimeout_);
+    job.limits.totalTimeoutMs = millis(request->getTimeout() > 0 ? request->getTimeout() : totalTimeout_);
+    job.limits.lowSpeedBytes = lowSpeedBytes_;
+    job.limits.lowSpeedSeconds = lowSpeedSeconds_;
+    job.limits.maxBodyBytes = request->getMaxBodyBytes() > 0 ? request->getMaxBodyBytes() : maxBodyBytes_;
     job.scheduler = mainThreadScheduler();
     core_->pending[job.id] = request;
     worker_->add(std::move(job));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/CurlOptions.h"
+
 namespace eng {
 
 class Scheduler;
@@ -16,9 +18,7 @@ struct HttpJob {
     bool post = false;
     std::vector<char> body;
     std::vector<std::string> headers;
-    long connectTimeoutMs = 0, totalTimeoutMs = 0;
-    long lowSpeedBytes = 0, lowSpeedSeconds = 0;
-    size_t maxBodyBytes = 0;
+    TransferLimits limits;
     // Where the result goes: the main thread's scheduler, taken when the request was sent.
     Scheduler* scheduler = nullptr;
 };
