@@ -13,7 +13,8 @@ namespace eng::ui {
 class LayoutBuilder {
 public:
     // Loads the file's sprite sheets and checks that every picture, font and atlas it names
-    // can be found; each one missing is a fault at its JSON path.
+    // can be found (frames also among the sheets already loaded); each one missing is a
+    // fault at its JSON path.
     static void checkResources(const LayoutFile& file, Faults& faults);
     // The node tree, after a layout pass at the root's size. Expects checked resources.
     static Node* build(const LayoutFile& file);

@@ -25,10 +25,11 @@ bool readFile(const std::string& file, std::string& json, std::string& faultLine
 }  // namespace
 
 bool LayoutLoader::checkString(const std::string& json, const std::string& label, LayoutFile& out,
-                               std::string& faultLine, bool checkResources) {
+                               std::string& faultLine, Check level) {
     Faults faults;
     LayoutFile file;
-    if (LayoutParser::parse(json, file, faults) && checkResources) LayoutBuilder::checkResources(file, faults);
+    if (LayoutParser::parse(json, file, faults) && level != Check::Syntax)
+        LayoutBuilder::checkResources(file, faults);
     if (!faults.empty()) {
         faultLine = faults.toLine(label);
         return false;
@@ -37,9 +38,9 @@ bool LayoutLoader::checkString(const std::string& json, const std::string& label
     return true;
 }
 
-bool LayoutLoader::check(const std::string& file, LayoutFile& out, std::string& faultLine, bool checkResources) {
+bool LayoutLoader::check(const std::string& file, LayoutFile& out, std::string& faultLine, Check level) {
     std::string json;
-    return readFile(file, json, faultLine) && checkString(json, file, out, faultLine, checkResources);
+    return readFile(file, json, faultLine) && checkString(json, file, out, faultLine, level);
 }
 
 Node* LayoutLoader::createNodeFromString(const std::string& json, const std::string& label) {
@@ -64,7 +65,7 @@ Node* LayoutLoader::createNode(const std::string& file) {
 ActionTimeline* LayoutLoader::createTimelineFromString(const std::string& json, const std::string& label) {
     LayoutFile file;
     std::string fault;
-    if (!checkString(json, label, file, fault, false)) {
+    if (!checkString(json, label, file, fault, Check::Syntax)) {
         logLine(fault);
         return nullptr;
     }

@@ -26,11 +26,15 @@ public:
     static ActionTimeline* createTimeline(const std::string& file);
     static ActionTimeline* createTimelineFromString(const std::string& json, const std::string& label);
 
+    enum class Check {
+        Syntax,     // the JSON and its schema only
+        Resources,  // also loads the file's sheets and looks up every picture and font
+    };
     // Reads and checks a file without building it; on failure `faultLine` is what would be
-    // logged. With checkResources, the sheets are loaded and every picture and font looked up.
-    static bool check(const std::string& file, LayoutFile& out, std::string& faultLine, bool checkResources = true);
+    // logged.
+    static bool check(const std::string& file, LayoutFile& out, std::string& faultLine, Check level = Check::Resources);
     static bool checkString(const std::string& json, const std::string& label, LayoutFile& out, std::string& faultLine,
-                            bool checkResources = true);
+                            Check level = Check::Resources);
 };
 
 }  // namespace eng::ui

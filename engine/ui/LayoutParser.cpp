@@ -37,7 +37,8 @@ private:
             Size size;
             if (r_.readSize(v, size)) file_.designSize = size;
         } else if (key == "spriteSheets") {
-            readSheets(v);
+            readSheets(v, file_.spriteSheets);
+
         } else if (key == "timeline") {
             *timeline = &v;
         } else {
@@ -46,12 +47,12 @@ private:
         return true;
     }
 
-    void readSheets(const Value& v) {
+    void readSheets(const Value& v, std::vector<std::string>& out) {
         if (!v.IsArray()) return r_.fault("expected an array of sprite sheet files");
         for (unsigned i = 0; i < v.Size(); ++i) {
             JsonReader::Scope s(r_, i);
             std::string sheet;
-            if (r_.readNonEmptyString(v[i], sheet)) file_.spriteSheets.push_back(sheet);
+            if (r_.readNonEmptyString(v[i], sheet)) out.push_back(sheet);
         }
     }
 

@@ -17,10 +17,10 @@ class ResourceCheck {
 public:
     explicit ResourceCheck(Faults& faults) : faults_(faults) {}
 
-    void sheets(const LayoutFile& file) {
-        for (size_t i = 0; i < file.spriteSheets.size(); ++i) {
-            const std::string& sheet = file.spriteSheets[i];
-            std::string at = "/spriteSheets/" + std::to_string(i);
+    void sheets(const std::vector<std::string>& list, const char* key) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string& sheet = list[i];
+            std::string at = std::string("/") + key + "/" + std::to_string(i);
             if (!fileExists(sheet, at)) continue;
             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
             if (!SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheet))
@@ -72,7 +72,7 @@ private:
 
 void LayoutBuilder::checkResources(const LayoutFile& file, Faults& faults) {
     ResourceCheck check(faults);
-    check.sheets(file);
+    check.sheets(file.spriteSheets, "spriteSheets");
     check.node(file.root);
     if (file.timeline) check.tracks(*file.timeline);
 }
