@@ -8,6 +8,19 @@ namespace {
 // Two triangles over the corners bottom-left, bottom-right, top-left, top-right.
 constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
+// Indices of `quads` consecutive quads, shared by every batch made of quads only, so a quad
+// costs its four vertices and nothing more. Main thread only, like all drawing.
+const int* quadIndices(size_t quads) {
+    static std::vector<int> indices;
+    const size_t have = indices.size() / 6;
+    if (have < quads) {
+        indices.resize(std::max(quads, have * 2) * 6);
+        for (size_t q = have; q < indices.size() / 6; ++q)
+            for (int k = 0; k < 6; ++k) indices[q * 6 + size_t(k)] = int(q * 4) + kQuadIndices[k];
+    }
+    return indices.data();
+}
+
 Rect intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.getMinX(), b.getMinX());
     const float y0 = std::max(a.getMinY(), b.getMinY());
@@ -37,16 +50,22 @@ void Renderer::endFrame() {
     if (device_) device_->endFrame();
 }
 
+// While a batch holds quads only, indices_ stays empty and the shared quad indices are used;
+// the first triangles of another shape write the quads' indices out and the batch goes on
+// with explicit ones.
 void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend) {
-    if (!indices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
-    const int base = int(vertices_.size());
-    vertices_.insert(vertices_.end(), quad, quad + 4);
-    const size_t at = indices_.size();
-    indices_.resize(at + 6);
-    int* out = indices_.data() + at;
-    for (int i = 0; i < 6; ++i) out[i] = base + kQuadIndices[i];
+    if (!indices_.empty()) {
+        const int base = int(vertices_.size());
+        for (int k : kQuadIndices) indices_.push_back(base + k);
+    }
+    if (vertices_.capacity() - vertices_.size() < 4) vertices_.reserve(std::max<size_t>(256, vertices_.size() * 2));
+    vertices_.push_back(quad[0]);
+    vertices_.push_back(quad[1]);
+    vertices_.push_back(quad[2]);
+    vertices_.push_back(quad[3]);
 }
 
 void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -55,15 +74,16 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int ver
     // An index past the caller's vertices would make the device read outside the batch.
     for (int i = 0; i < indexCount; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount) return;
-    if (!indices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
+    if (indices_.empty() && !vertices_.empty()) {
+        const int* quads = quadIndices(vertices_.size() / 4);
+        indices_.assign(quads, quads + vertices_.size() / 4 * 6);
+    }
     const int base = int(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    const size_t at = indices_.size();
-    indices_.resize(at + size_t(indexCount));
-    int* out = indices_.data() + at;
-    for (int i = 0; i < indexCount; ++i) out[i] = base + indices[i];
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 
 void Renderer::pushClipRect(const Rect& pixels) {
@@ -80,10 +100,13 @@ void Renderer::popClipRect() {
 }
 
 void Renderer::flush() {
-    if (indices_.empty()) return;
+    if (vertices_.empty()) return;
     if (device_) {
-        device_->drawTriangles(batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
-                               int(indices_.size()), batchBlend_);
+        const int vertexCount = int(vertices_.size());
+        const bool quadsOnly = indices_.empty();
+        const int* indices = quadsOnly ? quadIndices(vertices_.size() / 4) : indices_.data();
+        const int indexCount = quadsOnly ? vertexCount / 4 * 6 : int(indices_.size());
+        device_->drawTriangles(batchTexture_, vertices_.data(), vertexCount, indices, indexCount, batchBlend_);
         ++batches_;
     }
     vertices_.clear();

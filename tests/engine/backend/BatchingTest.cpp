@@ -83,3 +83,27 @@ TEST(Batching, ClipRectsNestAndEmptyClipDrawsNothing) {
     EXPECT_EQ(r.getBatchCount(), 3u);
     EXPECT_EQ(ctx.device()->getDrawCalls(), 2u) << "the batch under the empty clip never reaches SDL";
 }
+
+TEST(Batching, QuadsAndTrianglesOfOneTextureShareACall) {
+    HeadlessContext ctx({100, 100}, {100, 100}, ResolutionPolicy::SHOW_ALL);
+    Renderer& r = *Director::getInstance()->getRenderer();
+    const Color4B red(255, 0, 0, 255), blue(0, 0, 255, 255);
+    r.beginFrame(Color4B::BLACK);
+    solidQuad(r, 0, 0, 20, 20, red);
+    // A triangle fan over [40, 60) x [40, 60), indexed from its own first vertex.
+    const Vertex square[4] = {{40, 40, blue, 0, 0}, {60, 40, blue, 0, 0}, {60, 60, blue, 0, 0}, {40, 60, blue, 0, 0}};
+    const int fan[6] = {0, 1, 2, 0, 2, 3};
+    r.drawTriangles(nullptr, square, 4, fan, 6, BlendMode::Alpha);
+    solidQuad(r, 80, 80, 100, 100, red);
+    const int outOfRange[3] = {0, 1, 4};
+    r.drawTriangles(nullptr, square, 4, outOfRange, 3, BlendMode::Alpha);  // refused whole
+    r.endFrame();
+
+    Image picture;
+    ASSERT_TRUE(ctx.device()->readPixels(picture));
+    EXPECT_EQ(ctx.device()->getDrawCalls(), 1u);
+    EXPECT_EQ(picture.pixelAt(10, 10), kRed);
+    EXPECT_EQ(picture.pixelAt(50, 50), kBlue);
+    EXPECT_EQ(picture.pixelAt(90, 90), kRed);
+    EXPECT_EQ(picture.pixelAt(30, 50), kBlack);
+}
