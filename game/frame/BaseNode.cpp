@@ -76,9 +76,10 @@ void BaseNode::resetLanguage(const std::string& mark) {
     for (eng::Node* node : found) {
         std::string text = LocaLanguage::getInstance()->getLocaText(node->getName());
         if (text.empty()) continue;
-        if (auto* label = dynamic_cast<eng::ui::Text*>(node)) label->setString(text);
+        // A text field is also a Text widget: it is asked first so that it gets a placeholder.
+        if (auto* field = dynamic_cast<eng::ui::TextField*>(node)) field->setPlaceHolder(text);
+        else if (auto* label = dynamic_cast<eng::ui::Text*>(node)) label->setString(text);
         else if (auto* bmfont = dynamic_cast<eng::ui::TextBMFont*>(node)) bmfont->setString(text);
-        else if (auto* field = dynamic_cast<eng::ui::TextField*>(node)) field->setPlaceHolder(text);
         else if (auto* button = dynamic_cast<eng::ui::Button*>(node)) button->setTitleText(text);
     }
 }

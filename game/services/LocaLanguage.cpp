@@ -25,7 +25,7 @@ LocaLanguage* LocaLanguage::getInstance() {
 void LocaLanguage::reset() { gInstance.reset(); }
 
 void LocaLanguage::initLanguage() {
-    languageName_ = eng::Device::getLanguageCode() == "zh" ? "Chinese" : "English";
+    languageName_ = eng::Device::getCurrentLanguage() == eng::LanguageType::CHINESE ? "Chinese" : "English";
     LoadLocalanguage("Config/Language_" + languageName_ + "_L.json");
     LoadLocaText("Config/Language_" + languageName_ + "_T.json");
 }

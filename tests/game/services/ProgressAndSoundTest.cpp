@@ -73,8 +73,9 @@ TEST_F(Progress, MusicCueFollowsTheSwitch) {
     EXPECT_EQ(ops, (std::vector<eng::AudioOp>{eng::AudioOp::PlayMusic, eng::AudioOp::MusicVolume,
                                               eng::AudioOp::PauseMusic, eng::AudioOp::EffectsVolume,
                                               eng::AudioOp::ResumeMusic, eng::AudioOp::EffectsVolume}));
-    EXPECT_EQ(audioLog().front().file, "Sound/bg_music_0.wav");
-    EXPECT_TRUE(audioLog().front().loop);
+    std::vector<eng::AudioRequest> played = audioLog();
+    EXPECT_EQ(played.front().file, "Sound/bg_music_0.wav");
+    EXPECT_TRUE(played.front().loop);
     EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
     EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.25f);
 }
@@ -95,8 +96,9 @@ TEST_F(Progress, EffectCuesPlayTheirFilesOnceWithFixedParameters) {
     for (const Cue& cue : cues) {
         eng::AudioEngine::getInstance()->clearRequestLog();
         cue.play();
-        ASSERT_EQ(audioLog().size(), 1u) << cue.file;
-        const auto& r = audioLog().front();
+        std::vector<eng::AudioRequest> played = audioLog();
+        ASSERT_EQ(played.size(), 1u) << cue.file;
+        const eng::AudioRequest& r = played.front();
         EXPECT_EQ(r.op, eng::AudioOp::PlayEffect);
         EXPECT_EQ(r.file, cue.file);
         EXPECT_FALSE(r.loop);
@@ -107,6 +109,8 @@ TEST_F(Progress, EffectCuesPlayTheirFilesOnceWithFixedParameters) {
     eng::AudioEngine::getInstance()->clearRequestLog();
     TRMusicPlay::playXiJunSound(7);
     TRMusicPlay::playPropSound("Sound_yj.wav");
-    EXPECT_EQ(audioLog()[0].file, "Sound/Sound_death7.wav");
-    EXPECT_EQ(audioLog()[1].file, "Sound/Sound_yj.wav");
+    std::vector<eng::AudioRequest> played = audioLog();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].file, "Sound/Sound_death7.wav");
+    EXPECT_EQ(played[1].file, "Sound/Sound_yj.wav");
 }
