@@ -81,9 +81,8 @@ int runCheck(const std::string& file) {
     return kOk;
 }
 
-Size renderSize(const PreviewOptions& o, const LayoutFile& layout) {
-    if (o.size) return *o.size;
-    if (layout.designSize) return *layout.designSize;
+Size designSize(const LayoutFile& layout) {
+    if (layout.designSize && layout.designSize->width >= 1 && layout.designSize->height >= 1) return *layout.designSize;
     if (layout.root.size && layout.root.size->width >= 1 && layout.root.size->height >= 1) return *layout.root.size;
     return Size(640, 960);
 }
@@ -119,15 +118,17 @@ int runRender(const PreviewOptions& o, const std::string& file) {
         logLine(fault);
         return kBadLayout;
     }
-    Size size = renderSize(o, layout);
+    // A screen of --size pixels shows the design width, as the game's fixed-width policy does.
+    Size design = designSize(layout);
+    Size frame = o.size ? *o.size : design;
     ApplicationConfig config;
     config.headless = true;
-    config.width = int(size.width);
-    config.height = int(size.height);
+    config.width = int(frame.width);
+    config.height = int(frame.height);
     Application app(config);
     if (!app.init()) return kRenderFailed;
     Director* director = Director::getInstance();
-    director->setDesignResolutionSize(size.width, size.height, ResolutionPolicy::FIXED_WIDTH);
+    director->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::FIXED_WIDTH);
     Scene* scene = Scene::create();
     director->runWithScene(scene);
 
