@@ -71,6 +71,8 @@ Director::Director()
 }
 
 void Director::shutdown() {
+    // One pass over every action instead of one per node while the scene cleans up.
+    actionManager_->removeAllActions();
     if (runningScene_) {
         if (runningScene_->isRunning()) runningScene_->onExit();
         runningScene_->cleanup();
