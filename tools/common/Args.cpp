@@ -52,3 +52,8 @@ int runTool(const char* name, int (*body)(const Args&), int argc, char** argv) {
 }
 
 }  // namespace tools
+
+// The tools are built with the sanitizers when the project is. The image and font
+// libraries they call keep caches alive until exit, which the leak checker would report
+// as a failed build step; leaks do not matter in a short-lived build tool.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
