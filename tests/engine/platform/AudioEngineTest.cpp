@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/base/Log.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -21,6 +23,8 @@ std::string silentWav(uint32_t samples) {
 class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // ctest is meant to set it; a test run by hand gets the same device.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         res_.write("Sound/bg_music_0.wav", silentWav(22050));
         res_.write("Sound/btn_click.wav", silentWav(11025));
         res_.write("Sound/not-a-wav.wav", "garbage");
