@@ -1,0 +1,137 @@
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+#include "game/app/AppDelegate.h"
+#include "game/frame/BaseNode.h"
+#include "game/screens/UIHead.h"
+#include "game/services/TRUserData.h"
+#include "game/GameFixture.h"
+
+namespace {
+class TitleScreen : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        eng::Device::setUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        TRUserData::initUserData();
+    }
+    void TearDown() override {
+        eng::Device::setUrlOpener(nullptr);
+        GameFixture::TearDown();
+    }
+    UIHead* open() {
+        eng::Director::getInstance()->runWithScene(GameManager::scene());
+        GameManager::getInstance()->execute(EXECUTE_HEAD);
+        return dynamic_cast<UIHead*>(GameManager::getInstance()->getCurrentScreen());
+    }
+    eng::Node* find(UIHead* head, const char* name) {
+        std::vector<eng::Node*> found;
+        BaseNode::searchAllChidren(found, head, name);
+        return found.empty() ? nullptr : found.front();
+    }
+    void tap(eng::Node* node) {
+        eng::Vec2 p = node->convertToWorldSpace({node->getContentSize().width / 2, node->getContentSize().height / 2});
+        auto* d = eng::Director::getInstance()->getEventDispatcher();
+        d->dispatchTouch(eng::EventTouch::Phase::BEGAN, 0, p);
+        d->dispatchTouch(eng::EventTouch::Phase::ENDED, 0, p);
+    }
+    void pressBack() {
+        auto* d = eng::Director::getInstance()->getEventDispatcher();
+        d->dispatchKey(eng::KeyCode::KEY_BACK, true);
+        d->dispatchKey(eng::KeyCode::KEY_BACK, false);
+    }
+    AppDelegate app;
+    std::vector<std::string> opened;
+};
+}  // namespace
+
+TEST(TitleVersion, MiddleNumberShowsTheFreeGemsButton) {
+    struct Case { const char* version; bool visible; };
+    for (const Case& c : {Case{"1.1.1", true}, Case{"1.0.5", false}, Case{"2", false}, Case{"0.3", true},
+                          Case{"garbage", false}, Case{"", false}, Case{"1.12.0", true}})
+        EXPECT_EQ(UIHead::freeGemsVisibleForVersion(c.version), c.visible) << c.version;
+}
+
+TEST_F(TitleScreen, TitleAndCornerButtonsFlyIn) {
+    UIHead* head = open();
+    ASSERT_NE(head, nullptr);
+    EXPECT_FALSE(find(head, "Button_Play")->isVisible());
+    wait(1.5f);
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    struct Case { const char* name; eng::Vec2 target; };
+    for (const Case& c : {Case{"Button_Music", {70, win.height - 70}}, Case{"Button_Free", {win.width - 70, win.height - 70}},
+                          Case{"Button_Mini", {150, 70}}, Case{"Button_Rate", {win.width - 150, 70}}})
+        EXPECT_TRUE(find(head, c.name)->getPosition().fuzzyEquals(c.target, 0.01f)) << c.name;
+    eng::Node* play = find(head, "Button_Play");
+    EXPECT_TRUE(play->isVisible());
+    EXPECT_FLOAT_EQ(play->getScale(), 1.0f);
+    EXPECT_TRUE(find(head, "Start_Sub")->isVisible());
+    EXPECT_NEAR(find(head, "Panel_Title")->getPositionY(), visible.height * 0.8f, 5.01f);
+    EXPECT_TRUE(logged("**************************************1.1.1"));
+    EXPECT_TRUE(find(head, "Button_Free")->isVisible());
+}
+
+TEST_F(TitleScreen, StoredVersionWithoutMinorHidesFreeGems) {
+    eng::UserDefault::getInstance()->setStringForKey("current-version-codezd", "1.0.3");
+    UIHead* head = open();
+    EXPECT_FALSE(find(head, "Button_Free")->isVisible());
+}
+
+TEST_F(TitleScreen, MusicButtonTwiceReturnsToTheFirstStateAndStoresIt) {
+    UIHead* head = open();
+    wait(1.5f);
+    auto* music = dynamic_cast<eng::ui::Widget*>(find(head, "Button_Music"));
+    auto* audio = eng::AudioEngine::getInstance();
+    tap(music);
+    EXPECT_FALSE(TRUserData::getMusicLockStutas("", true));
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.0f);
+    EXPECT_FALSE(music->isTouchEnabled());
+    wait(0.7f);
+    EXPECT_TRUE(music->isTouchEnabled());
+    tap(music);
+    wait(0.7f);
+    EXPECT_TRUE(TRUserData::getMusicLockStutas("", false));
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
+    int clicks = 0;
+    for (const auto& r : audio->getRequestLog()) clicks += r.file == "Sound/btn_click.wav";
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(TitleScreen, BackOpensTheQuitDialogOnlyOnTheSecondPress) {
+    UIHead* head = open();
+    pressBack();
+    EXPECT_TRUE(head->isBackKeyArmed());
+    EXPECT_FALSE(logged("quit dialog"));
+    pressBack();
+    EXPECT_TRUE(logged("quit dialog is not built yet"));
+    // Coming back from the arcade disarms it again.
+    head->miniGamesCallBack(-1);
+    EXPECT_FALSE(head->isBackKeyArmed());
+    logLines.clear();
+    pressBack();
+    EXPECT_FALSE(logged("quit dialog"));
+}
+
+TEST_F(TitleScreen, RateOpensTheStorePageAndPlayStaysUsableUntilItsScreenExists) {
+    UIHead* head = open();
+    wait(1.5f);
+    tap(find(head, "Button_Rate"));
+    wait(0.7f);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("id=com.zeno.games.mirabel"), std::string::npos);
+    EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+
+    auto* play = dynamic_cast<eng::ui::Widget*>(find(head, "Button_Play"));
+    tap(play);
+    wait(0.7f);
+    EXPECT_TRUE(logged("screen 2 is not built yet"));
+    EXPECT_EQ(GameManager::getInstance()->getCurrentScreen(), head);
+    EXPECT_TRUE(play->isTouchEnabled());
+}
