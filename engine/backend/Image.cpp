@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -64,7 +65,19 @@ bool Image::saveToPNG(const std::string& fullPath) const {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
                                                           32, width_ * 4, kByteOrderRGBA));
     if (!surface) return false;
-    return IMG_SavePNG(surface.get(), fullPath.c_str()) == 0;
+    // Opened here rather than by SDL: captures save on worker threads, where an SDL error
+    // message would be kept in thread storage that SDL never frees for threads it did not start.
+    FILE* file = std::fopen(fullPath.c_str(), "wb");
+    if (!file) return false;
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
+    if (!rw) {
+        std::fclose(file);
+        return false;
+    }
+    if (IMG_SavePNG_RW(surface.get(), rw, 1) == 0) return true;
+    // No half-written picture is left behind for a reader to trip on.
+    std::remove(fullPath.c_str());
+    return false;
 }
 
 uint32_t Image::pixelAt(int x, int y) const {

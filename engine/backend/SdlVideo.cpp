@@ -50,6 +50,8 @@ SdlVideo::~SdlVideo() {
     device_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With nothing else of SDL running, let it free what subsystems leave behind (hints).
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 bool SdlVideo::openWindow(const VideoConfig& config) {
