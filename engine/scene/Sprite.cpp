@@ -49,7 +49,7 @@ bool Sprite::init() {
 
 bool Sprite::initWithFile(const std::string& fileName) {
     init();
-    if (Texture2D* texture = TextureCache::getInstance()->addImage(fileName)) setTexture(texture);
+    setTexture(fileName);
     return true;
 }
 
@@ -88,7 +88,11 @@ SpriteFrame* Sprite::getSpriteFrame() const {
 }
 
 void Sprite::setTexture(const std::string& fileName) {
-    if (Texture2D* texture = TextureCache::getInstance()->addImage(fileName)) setTexture(texture);
+    Texture2D* texture = TextureCache::getInstance()->addImage(fileName);
+    if (!texture) return;
+    setTexture(texture);
+    // Scene dumps name what a sprite shows: for a whole file, the file.
+    getSpriteFrame()->setName(fileName);
 }
 
 void Sprite::setTexture(Texture2D* texture) {

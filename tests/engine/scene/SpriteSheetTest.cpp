@@ -123,6 +123,7 @@ TEST_F(SheetTest, SpritesTakeTheUntrimmedSizeAndPlaceTheTrimmedRect) {
     sprite->setTexture("ImgRes/Sheet.png");
     EXPECT_EQ(sprite->getContentSize(), Size(16, 8));
     EXPECT_EQ(sprite->getSpriteFrame()->getRect(), Rect(0, 0, 16, 8));
+    EXPECT_EQ(sprite->getSpriteFrame()->getName(), "ImgRes/Sheet.png") << "dumps show the file";
 }
 
 TEST_F(SheetTest, AnimationsHoldFramesAndCacheByName) {
