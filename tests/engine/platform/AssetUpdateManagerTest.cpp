@@ -330,3 +330,17 @@ TEST_F(AssetUpdateTest, DestroyedManagerReportsNothing) {
     for (int i = 0; i < 5; ++i) scheduler_.update(0);
     EXPECT_EQ(rec_.outcomes(), 0);
 }
+
+// The development key the tool signs with is the one a build without a deployment key trusts.
+TEST(AssetUpdateKey, DefaultKeyIsTheDevelopmentKeyOfTheSigningTool) {
+#ifdef MIRABEL_UPDATE_PUBLIC_KEY
+    GTEST_SKIP() << "built with a deployment key";
+#endif
+    if (std::getenv("MIRABEL_UPDATE_PUBLIC_KEY")) GTEST_SKIP() << "a deployment key is set";
+    std::string pubFile = fs::path(__FILE__).parent_path().string() + "/../../../tools/update-sign/development-only-update-key.pub.hex";
+    std::string hex = readText(pubFile);
+    while (!hex.empty() && hex.back() == '\n') hex.pop_back();
+    eng::setLogQuiet(true);
+    EXPECT_EQ(eng::crypto::toHex(AssetUpdateManager::defaultPublicKey()), hex);
+    eng::setLogQuiet(false);
+}
