@@ -2,10 +2,15 @@
 //
 //   mirabel [--headless] [--script FILE] [--out DIR] [--size WxH] [--data-dir DIR]
 //           [--lang en|zh] [--no-host-overlays] [--frames N] [--screenshot FILE]
+//           [--first-frame-time]
+//
+// --first-frame-time draws the first frame of the logo, prints the monotonic clock at that
+// moment ("first-frame-monotonic-ns N") and exits: the start-up benchmark reads it.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "GameScriptCommands.h"
@@ -22,13 +27,15 @@ struct Options {
     eng::ApplicationConfig app;
     std::string script, out = ".", dataDir, lang, screenshot;
     bool overlays = true;
+    bool firstFrameTime = false;
     unsigned frames = 0;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: mirabel [--headless] [--script FILE] [--out DIR] [--size WxH] [--data-dir DIR]\n"
-                 "               [--lang en|zh] [--no-host-overlays] [--frames N] [--screenshot FILE]\n");
+                 "               [--lang en|zh] [--no-host-overlays] [--frames N] [--screenshot FILE]\n"
+                 "               [--first-frame-time]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -42,6 +49,7 @@ bool parse(int argc, char** argv, Options& o) {
         std::string v;
         if (a == "--headless") o.app.headless = true;
         else if (a == "--no-host-overlays") o.overlays = false;
+        else if (a == "--first-frame-time") o.firstFrameTime = o.app.headless = true;
         else if (a == "--script" && value(o.script)) o.app.headless = true;
         else if (a == "--out" && value(o.out)) {}
         else if (a == "--data-dir" && value(o.dataDir)) {}
@@ -64,6 +72,13 @@ int runScripted(eng::Application& app, AppDelegate& game, const Options& o) {
     runner.setFrameStepper([&app](float dt) { app.step(dt); });
     registerGameScriptCommands(runner);
     if (!game.applicationDidFinishLaunching()) return 2;
+    if (o.firstFrameTime) {
+        app.drawNow();
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("first-frame-monotonic-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        return 0;
+    }
     int status = 0;
     if (!o.script.empty()) {
         // The runner logs its own failure line.
