@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs each for FUZZ_SECONDS (default 20) on a copy of its seed corpus. A crash, leak,
+# time-out or sanitizer report fails the run and leaves the input in <build>/fuzz-artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+SECONDS_EACH=${FUZZ_SECONDS:-20}
+JOBS=${JOBS:-$(nproc)}
+TARGETS=(layout plist fnt)
+
+# Debian's RapidJSON trips clang's pointer-overflow check inside its own stack (see
+# cmake/ubsan.supp): that one check is made recoverable and suppressed, every other is fatal.
+SAN="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -fsanitize-recover=pointer-overflow"
+cmake -S . -B "$BUILD" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMIRABEL_FUZZ=ON -DMIRABEL_SANITIZE=OFF -DMIRABEL_BENCH=OFF \
+  "-DCMAKE_C_FLAGS=$SAN -fsanitize=fuzzer-no-link" "-DCMAKE_CXX_FLAGS=$SAN -fsanitize=fuzzer-no-link" \
+  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
+cmake --build "$BUILD" -j "$JOBS" --target "${TARGETS[@]/#/fuzz_}"
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS="suppressions=$PWD/cmake/ubsan.supp:print_stacktrace=1:halt_on_error=1"
+status=0
+for t in "${TARGETS[@]}"; do
+  work="$BUILD/fuzz-work/$t"
+  rm -rf "$work"
+  mkdir -p "$work" "$BUILD/fuzz-artifacts"
+  cp tests/fuzz/corpus/"$t"/* "$work"/
+  if [ "$t" = layout ]; then cp assets/layouts/*.layout.json "$work"/ 2>/dev/null || true; fi
+  echo "fuzz_$t: ${SECONDS_EACH}s"
+  if ! "$BUILD/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -artifact_prefix="$BUILD/fuzz-artifacts/$t-" -print_final_stats=1 "$work" 2>"$BUILD/fuzz-$t.log"; then
+    tail -n 60 "$BUILD/fuzz-$t.log"
+    echo "fuzz_$t: FAILED (input in $BUILD/fuzz-artifacts/)"
+    status=1
+  else
+    grep -E "stat::number_of_executed_units|stat::new_units_added" "$BUILD/fuzz-$t.log" | sed "s/^/fuzz_$t: /" || true
+  fi
+done
+exit $status
