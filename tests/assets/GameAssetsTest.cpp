@@ -1,4 +1,5 @@
 #include "engine/base/AssetContract.h"
+#include "tests/assets/ResourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,12 @@
 
 namespace {
 
+
 // Every name that the game declared next to the code that looks it up must be in the
 // built resource tree. The game library is linked whole, so every declaration is here.
 TEST(GameAssets, EveryDeclaredNameIsInTheResourceTree) {
-    const char* root = std::getenv("MIRABEL_RES_DIR");
-    if (!root) GTEST_SKIP() << "MIRABEL_RES_DIR is not set";
+    const char* root = assetTestResourceRoot();
+    if (!root) GTEST_SKIP() << "no resource tree: set MIRABEL_RES_DIR";
     auto missing = eng::AssetContract::registry().verify(root);
     std::string report;
     for (const auto& line : missing) report += "  " + line + "\n";

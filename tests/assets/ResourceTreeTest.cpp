@@ -14,8 +14,10 @@
 
 #include "engine/base/AssetContract.h"
 #include "engine/base/PlistReader.h"
+#include "tests/assets/ResourceRoot.h"
 
 namespace {
+
 
 namespace fs = std::filesystem;
 
@@ -44,8 +46,8 @@ ENG_ASSET_FRAME_RANGE(kChineseGift, "ImgRes/Chinese_Head.plist", "pt_an_more_%d.
 class ResourceTree : public testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("MIRABEL_RES_DIR");
-        if (!root) GTEST_SKIP() << "MIRABEL_RES_DIR is not set";
+        const char* root = assetTestResourceRoot();
+        if (!root) GTEST_SKIP() << "no resource tree: set MIRABEL_RES_DIR";
         root_ = root;
     }
 
