@@ -3,6 +3,7 @@
 #include "engine/action/Actions.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -117,7 +118,9 @@ void showGate(const std::string& url, float holdSeconds, std::function<void(bool
     shade->addChild(card);
     float w = card->getContentSize().width;
     addText(card, "For grown-ups", 40, {w / 2, 400});
-    addText(card, "Hold the green button for 3 seconds to open:\n" + url, 24, {w / 2, 300}, w - 40);
+    std::string page = eng::Device::resolveURL(url);
+    addText(card, "Hold the green button for 3 seconds to open:\n" + (page.empty() ? url : page), 24, {w / 2, 300},
+            w - 40);
 
     eng::LayerColor* hold = addButton(
         card, kGateHoldName, "Hold", kHoldColour, {w / 2 - 250, 60, 230, 110},
