@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+// The one test that speaks SDL: it feeds the window's event queue the way a desktop would.
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/ApplicationDelegate.h"
+#include "engine/event/Accelerometer.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+using namespace eng;
+
+namespace {
+
+struct Recorder : ApplicationDelegate {
+    std::vector<std::pair<char, Vec2>> touches;
+    std::vector<KeyCode> released;
+    std::vector<char> life;
+
+    bool applicationDidFinishLaunching() override {
+        Director* d = Director::getInstance();
+        d->setDesignResolutionSize(640, 960, ResolutionPolicy::SHOW_ALL);
+        Scene* scene = Scene::create();
+        d->runWithScene(scene);
+        auto* touch = EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [this](Touch* t, Event*) { return touches.push_back({'b', t->getLocation()}), true; };
+        touch->onTouchMoved = [this](Touch* t, Event*) { touches.push_back({'m', t->getLocation()}); };
+        touch->onTouchEnded = [this](Touch* t, Event*) { touches.push_back({'e', t->getLocation()}); };
+        touch->onTouchCancelled = [this](Touch* t, Event*) { touches.push_back({'c', t->getLocation()}); };
+        d->getEventDispatcher()->addEventListenerWithFixedPriority(touch, 1);
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](KeyCode code, Event*) { released.push_back(code); };
+        d->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+        return true;
+    }
+    void applicationDidEnterBackground() override { life.push_back('b'); }
+    void applicationWillEnterForeground() override { life.push_back('f'); }
+};
+
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+void pushWindow(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST(Input, DesktopEventsBecomeTouchesKeysTiltAndLifeCycle) {
+    Director::reset();
+    Recorder game;
+    {
+        ApplicationConfig config;
+        config.headless = true;
+        config.width = 320, config.height = 480;
+        config.maxFrames = 2;
+        Application app(config);
+        ASSERT_TRUE(app.init());
+        pushMouse(SDL_MOUSEMOTION, 10, 10);  // not pressed: no touch
+        pushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+        pushMouse(SDL_MOUSEMOTION, 110, 90);
+        pushMouse(SDL_MOUSEBUTTONUP, 120, 80);
+        pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+        pushKey(SDL_KEYUP, SDLK_ESCAPE);
+        pushKey(SDL_KEYDOWN, SDLK_LEFT);
+        pushKey(SDL_KEYDOWN, SDLK_UP);
+        pushMouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+        pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);  // cancels the press, then background
+        pushWindow(SDL_WINDOWEVENT_MINIMIZED);   // already in the background
+        pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+        EXPECT_EQ(app.run(game), 0);
+
+        const Acceleration& tilt = Director::getInstance()->getEventDispatcher()->getAccelerometer()->getAcceleration();
+        EXPECT_DOUBLE_EQ(tilt.x, -0.5);
+        EXPECT_DOUBLE_EQ(tilt.y, 0.5);
+    }
+    // Half scale, y flipped: pixel (100, 100) is design (200, 760).
+    const std::vector<std::pair<char, Vec2>> expected = {
+        {'b', {200, 760}}, {'m', {220, 780}}, {'e', {240, 800}}, {'b', {100, 860}}, {'c', {100, 860}}};
+    ASSERT_EQ(game.touches.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(game.touches[i].first, expected[i].first) << i;
+        EXPECT_TRUE(game.touches[i].second.fuzzyEquals(expected[i].second, 0.01f)) << i;
+    }
+    EXPECT_EQ(game.released, (std::vector<KeyCode>{KeyCode::KEY_BACK}));
+    EXPECT_EQ(game.life, (std::vector<char>{'b', 'f'}));
+    Director::reset();
+}
