@@ -85,6 +85,9 @@ void PlumeHelper::createDynamicLightShadow(int kind, eng::Node* node, const std:
         stencil = copy->getRendererNormal();
     }
     if (!stencil) return;
+    // The stencil is drawn by the clipping node alone, so it leaves the copy it came from.
+    eng::RefPtr<eng::Node> keep(stencil);
+    stencil->removeFromParentAndCleanup(false);
     eng::ClippingNode* clip = eng::ClippingNode::create();
     clip->setAlphaThreshold(0.05f);
     clip->setContentSize(size);
