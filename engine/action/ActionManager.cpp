@@ -26,6 +26,8 @@ struct Entry {
     size_t live = 0;
     bool paused = false;
     bool hasEmptySlots = false;
+    // Its node has no actions left and was handed back; the entry waits for compaction.
+    bool dead = false;
 };
 
 }  // namespace
@@ -40,7 +42,10 @@ struct ActionManager::Impl {
     // Removed while busy: kept alive until the sweep, so that an action stopped in the middle
     // of its own step finishes that step on a live object.
     std::vector<RefPtr<Action>> removed;
-    bool needsSweep = false;
+    // Entries with cleared slots: a sweep visits only these, so removing the actions of many
+    // nodes one by one stays linear.
+    std::vector<Entry*> dirty;
+    size_t deadEntries = 0;
 
     Entry* find(const Node* target) const {
         auto it = byTarget.find(target);
@@ -50,8 +55,10 @@ struct ActionManager::Impl {
     void removeSlot(Entry& e, size_t index) {
         removed.push_back(std::move(e.slots[index].action));
         --e.live;
-        e.hasEmptySlots = true;
-        needsSweep = true;
+        if (!e.hasEmptySlots) {
+            e.hasEmptySlots = true;
+            dirty.push_back(&e);
+        }
         removed.back()->stop();
     }
 
@@ -72,19 +79,23 @@ struct ActionManager::Impl {
 
 
 void ActionManager::Impl::sweep() {
-    if (!needsSweep) return;
-    needsSweep = false;
+    std::vector<Entry*> work;
+    work.swap(dirty);
     std::vector<Node*> released;
-    for (auto& e : entries) {
-        if (!e->hasEmptySlots) continue;
+    for (Entry* e : work) {
         e->hasEmptySlots = false;
         std::erase_if(e->slots, [](const Slot& s) { return !s.action; });
         if (e->live > 0) continue;
         byTarget.erase(e->target);
         released.push_back(e->target);
-        e.reset();
+        e->dead = true;
+        ++deadEntries;
     }
-    if (!released.empty()) std::erase_if(entries, [](const auto& e) { return !e; });
+    // Compacted once dead entries are the majority: the stepping order of the others stays.
+    if (deadEntries * 2 > entries.size()) {
+        std::erase_if(entries, [](const auto& e) { return e->dead; });
+        deadEntries = 0;
+    }
     // Deferred to the pool: the caller may be a method of the node itself.
     for (Node* target : released) target->autorelease();
     // Last, since destroying actions may run their destructors' code.
@@ -99,10 +110,10 @@ ActionManager::~ActionManager() {
     impl_->byTarget.clear();
     for (auto& e : entries)
         for (Slot& s : e->slots)
-            if (s.action) s.action->stop();
+            if (s.action && !e->dead) s.action->stop();
     for (auto& e : entries) {
         e->slots.clear();
-        e->target->release();
+        if (!e->dead) e->target->release();
     }
     delete impl_;
 }
