@@ -125,7 +125,10 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 void Widget::onTouchMoved(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
     touchMoved_ = touch->getLocation();
-    if (offerToScrollingAncestor(TouchInput::Moved, touch) && press_.tracking) return pressInput(TouchInput::Cancelled, false);
+    if (offerToScrollingAncestor(TouchInput::Moved, touch) && press_.tracking) {
+        touchEnded_ = touchMoved_;
+        return pressInput(TouchInput::Cancelled, false);
+    }
     pressInput(TouchInput::Moved, hitTest(touchMoved_));
 }
 

@@ -158,3 +158,21 @@ TEST_F(WidgetTouchTest, AWidgetPutBackAfterCleanupHearsAgain) {
     touch(Phase::ENDED, {200, 200});
     EXPECT_EQ(events, (std::vector<std::string>{"w began", "w ended"}));
 }
+
+TEST_F(WidgetTouchTest, TouchTurnedOffInsideItsOwnCallbackComesBackWithTheSameCallback) {
+    Layout* w = addPanel(scene, {200, 200});
+    int ended = 0;
+    w->addTouchEventListener([&](Ref* sender, T type) {
+        if (type != T::ENDED) return;
+        ++ended;
+        static_cast<Widget*>(sender)->setTouchEnabled(false);
+    });
+    for (int round = 0; round < 2; ++round) {
+        touch(Phase::BEGAN, {200, 200});
+        touch(Phase::ENDED, {200, 200});
+        touch(Phase::BEGAN, {200, 200});
+        touch(Phase::ENDED, {200, 200});
+        EXPECT_EQ(ended, round + 1);
+        w->setTouchEnabled(true);
+    }
+}
