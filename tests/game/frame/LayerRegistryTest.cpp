@@ -1,4 +1,5 @@
 #include <functional>
+#include <utility>
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/KeyCode.h"
@@ -90,8 +91,9 @@ TEST_F(LayerRegistry, NotificationsReachEveryLayerOldestFirstWhileReceiversChang
     ProbeLayer* dialog = addProbe("dialog", second);
     // The first receiver opens a new layer and closes the dialog; neither changes who hears
     // this broadcast.
+    bool done = false;
     first->notifyHook = [&](ProbeLayer*) {
-        first->notifyHook = nullptr;
+        if (std::exchange(done, true)) return;
         addProbe("late");
         dialog->removeFromParent();
     };
