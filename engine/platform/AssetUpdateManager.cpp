@@ -238,7 +238,7 @@ bool AssetUpdateManager::update() {
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     Scheduler* scheduler = mainThreadScheduler();
     std::weak_ptr<int> alive = alive_;
-    auto post = [scheduler, alive, this](std::function<void()> fn) {
+    auto post = [scheduler, alive](std::function<void()> fn) {
         scheduler->performFunctionInMainThread([alive, fn] { if (alive.lock()) fn(); });
     };
     Job job{packageUrl_, versionFileUrl_, storagePath_, connectTimeoutMs_, publicKey_, packagedVersion_, limits_, cancel_,

@@ -11,6 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRABEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRABEL_ASAN 1
+#endif
+#endif
+#ifdef MIRABEL_ASAN
+extern "C" void __sanitizer_purge_allocator(void);
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/UserDefault.h"
@@ -194,6 +205,10 @@ int storedValue(UserDefault* ud, int key) {
 // The store sits on tmpfs when there is one, so a thousand runs of the real write path
 // (fsync included) stay fast; kill -9 cannot observe fsync anyway (see the test above).
 TEST_F(UserDefaultTest, SurvivesAThousandKillsAtRandomMoments) {
+#ifdef MIRABEL_ASAN
+    // Freed memory the sanitizer still holds makes every fork copy more page tables.
+    __sanitizer_purge_allocator();
+#endif
     TempDir shm(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : nullptr);
     const std::string store = shm / "settings.store";
     std::mt19937 rng(20240611u);
