@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
 #include "engine/ui/TextField.h"
 #include "game/frame/BaseLayer.h"
 #include "game/frame/BaseNode.h"
@@ -121,14 +122,16 @@ TEST_F(LayoutNodes, ResetLanguageSetsTextByWidgetKind) {
       {"type":"Text","name":"@","text":"before"},
       {"type":"TextField","name":"@","placeholder":"before"},
       {"type":"Button","name":"@","size":[80,80],"text":"before"},
+      {"type":"TextBMFont","name":"@","font":"font/fnt_mirabel1.fnt","text":"before"},
       {"type":"Panel","name":"@","size":[10,10]}]})");
     ASSERT_NE(node, nullptr);
     std::vector<eng::Node*> marked;
     BaseNode::searchAllChidren(marked, node, "@");
-    ASSERT_EQ(marked.size(), 4u);
+    ASSERT_EQ(marked.size(), 5u);
     EXPECT_EQ(dynamic_cast<eng::ui::Text*>(marked[0])->getString(), "Hello");
     EXPECT_EQ(dynamic_cast<eng::ui::TextField*>(marked[1])->getPlaceHolder(), "Hello");
     EXPECT_EQ(dynamic_cast<eng::ui::Button*>(marked[2])->getTitleText(), "Hello");
+    EXPECT_EQ(dynamic_cast<eng::ui::TextBMFont*>(marked[3])->getString(), "Hello");
 }
 
 TEST_F(LayoutNodes, ResetLanguageWithoutAnEntryShowsTheMark) {
