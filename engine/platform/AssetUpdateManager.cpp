@@ -236,6 +236,7 @@ bool AssetUpdateManager::update() {
     if (thread_.joinable()) thread_.join();
     running_ = true;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
+    ensureCurlReady();
     Scheduler* scheduler = mainThreadScheduler();
     std::weak_ptr<int> alive = alive_;
     auto post = [scheduler, alive](std::function<void()> fn) {

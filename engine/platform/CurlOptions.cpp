@@ -1,5 +1,7 @@
 #include "engine/platform/CurlOptions.h"
 
+#include <mutex>
+
 namespace eng {
 
 void applyTransferLimits(CURL* e, const TransferLimits& limits) {
@@ -13,6 +15,11 @@ void applyTransferLimits(CURL* e, const TransferLimits& limits) {
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+}
+
+void ensureCurlReady() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace eng

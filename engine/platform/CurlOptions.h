@@ -20,4 +20,7 @@ struct TransferLimits {
 // callback: a chunked body announces no size.
 void applyTransferLimits(CURL* easy, const TransferLimits& limits);
 
+// libcurl's global set-up, once per process, before the first handle on any thread.
+void ensureCurlReady();
+
 }  // namespace eng

@@ -86,8 +86,7 @@ void settle(CurlWorker::Transfer& t, CURLcode code) {
 }  // namespace
 
 CurlWorker::CurlWorker(Deliver deliver) : deliver_(std::move(deliver)) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    ensureCurlReady();
     multi_ = curl_multi_init();
     thread_ = std::thread([this] { run(); });
 }
