@@ -7,8 +7,6 @@ namespace eng::ui {
 
 namespace {
 
-constexpr size_t kMaxFaultsInLine = 20;
-
 // JSON Pointer escaping, so that a key holding '/' cannot fake a deeper path.
 std::string escapeKey(const std::string& key) {
     std::string out;
@@ -22,21 +20,6 @@ std::string escapeKey(const std::string& key) {
 }
 
 }  // namespace
-
-void Faults::add(const std::string& path, const std::string& what) {
-    items_.push_back((path.empty() ? "/" : path) + ": " + what);
-}
-
-std::string Faults::toLine(const std::string& file) const {
-    std::string line;
-    size_t shown = std::min(items_.size(), kMaxFaultsInLine);
-    for (size_t i = 0; i < shown; ++i) {
-        if (i) line += "; ";
-        line += file + ": " + items_[i];
-    }
-    if (items_.size() > shown) line += "; ... and " + std::to_string(items_.size() - shown) + " more";
-    return line;
-}
 
 JsonReader::Scope::Scope(JsonReader& r, const std::string& key) : r_(r) { r_.stack_.push_back(escapeKey(key)); }
 JsonReader::Scope::Scope(JsonReader& r, size_t index) : r_(r) { r_.stack_.push_back(std::to_string(index)); }

@@ -6,22 +6,9 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/Types.h"
+#include "engine/ui/Faults.h"
 
 namespace eng::ui {
-
-// Faults found in one file, each "<json path>: <what>".
-class Faults {
-public:
-    void add(const std::string& path, const std::string& what);
-    bool empty() const { return items_.empty(); }
-    size_t size() const { return items_.size(); }
-    const std::vector<std::string>& items() const { return items_; }
-    // One line: "<file>: <fault>; <file>: <fault>...", capped so hostile files stay readable.
-    std::string toLine(const std::string& file) const;
-
-private:
-    std::vector<std::string> items_;
-};
 
 // Typed reads of JSON values that record a fault at the value's path instead of throwing.
 // Each read returns false (and leaves `out` alone) when the value has the wrong shape.
