@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "GameScriptCommands.h"
@@ -50,7 +51,11 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--headless") o.app.headless = true;
         else if (a == "--no-host-overlays") o.overlays = false;
         else if (a == "--first-frame-time") o.firstFrameTime = o.app.headless = true;
-        else if (a == "--script" && value(o.script)) o.app.headless = true;
+        else if (a == "--script" && value(o.script)) {
+            // Scripts run headless; a relative path is taken from the working folder.
+            o.script = std::filesystem::absolute(o.script).string();
+            o.app.headless = true;
+        }
         else if (a == "--out" && value(o.out)) {}
         else if (a == "--data-dir" && value(o.dataDir)) {}
         else if (a.rfind("--data-dir=", 0) == 0) o.dataDir = a.substr(11);

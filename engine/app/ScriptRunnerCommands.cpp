@@ -1,5 +1,7 @@
 #include "engine/app/ScriptRunnerCommands.h"
 
+#include "engine/app/Application.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -118,6 +120,14 @@ bool wait(ScriptRunner& r, const Line& line, std::string& error) {
 }
 
 bool screenshot(ScriptRunner& r, const Line& line, std::string& error) {
+    // A running application reads the frame before presenting it, which a window needs.
+    if (Application* app = Application::current()) {
+        std::string path = r.outputPath(line.args[1]);
+        if (!writeFileFolder(path, error)) return false;
+        if (app->screenshot(path)) return true;
+        error = "can't write " + path;
+        return false;
+    }
     Director* director = Director::getInstance();
     RenderDevice* device = director->getRenderDevice();
     if (!device) {
