@@ -12,6 +12,9 @@
 namespace eng {
 namespace {
 
+// How many siblings ahead a visit fetches a node's first line, and then the rest it needs.
+constexpr size_t kFetchLead = 12, kFetchNear = 6;
+
 // Insertion order across all nodes: only its order matters, so one counter serves every parent.
 unsigned gOrderOfArrival = 0;
 
@@ -447,17 +450,34 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
     for (; i < children_.size(); ++i) visitChild(renderer, i, dirty);
 }
 
+void Node::setDrawData(const void* first, const void* end) {
+    const auto at = static_cast<const char*>(first) - reinterpret_cast<const char*>(this);
+    const auto stop = static_cast<const char*>(end) - reinterpret_cast<const char*>(this);
+    if (at < 0 || stop <= at || stop > 255 * 8) return;
+    drawDataAt_ = uint8_t(at / 8);
+    drawDataLength_ = uint8_t((stop + 7) / 8 - at / 8);
+}
+
 void Node::visitChild(Renderer& renderer, size_t i, bool dirty) {
-    // Siblings were mostly allocated one after another: fetching the next ones early hides
-    // most of the memory latency of wide flat trees.
-    if (i + 2 < children_.size()) {
-        const char* next = reinterpret_cast<const char*>(children_[i + 2]);
-        __builtin_prefetch(next);
-        __builtin_prefetch(next + 64);
-        __builtin_prefetch(next + 128);
-        __builtin_prefetch(next + 192);
-        __builtin_prefetch(next + 256);
-        __builtin_prefetch(next + 320);
+    // Wide flat trees are bound by memory latency. Two stages ahead: first the line every
+    // visit reads, then, with its flags at hand, only the lines this visit will really touch.
+    const size_t n = children_.size();
+    if (i + kFetchLead < n) {
+        const char* far = reinterpret_cast<const char*>(children_[i + kFetchLead]);
+        __builtin_prefetch(far);
+        __builtin_prefetch(far + 63);
+    }
+    if (i + kFetchNear < n) {
+        const Node* next = children_[i + kFetchNear];
+        const char* base = reinterpret_cast<const char*>(next);
+        if (dirty || next->visitDirty_) {
+            __builtin_prefetch(&next->position_);
+            __builtin_prefetch(reinterpret_cast<const char*>(&next->parent_) - 1);
+        }
+        const char* data = base + next->drawDataAt_ * 8;
+        const char* end = data + next->drawDataLength_ * 8;
+        for (const char* p = data; p < end; p += 64) __builtin_prefetch(p);
+        if (data < end) __builtin_prefetch(end - 1);
     }
     children_[i]->visit(renderer, visitTransform_, dirty);
 }

@@ -181,6 +181,8 @@ protected:
     template <class T, class... Args>
     friend T* createRef(Args&&... args);
     void markTransformDirty() { transformDirty_ = true; visitDirty_ = true; }
+    // Names the members [first, end) that draw() reads every frame, so visits fetch them early.
+    void setDrawData(const void* first, const void* end);
     // Called after the opacity or colour shown on screen changed (sprites refresh vertices).
     virtual void onDisplayedColorChanged() {}
     virtual void insertChild(Node* child, int z);
@@ -193,42 +195,46 @@ protected:
     static void enterNode(Node* node);
     static void exitNode(Node* node);
 
+    // What every visit reads sits in the first cache line, next to the vtable pointer.
     std::vector<Node*> children_;
-    Node* parent_ = nullptr;
-
-    Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
     bool visible_ = true;
     // The local transform changed since the last visit (transformDirty_ is also cleared by
     // queries between frames, so it cannot tell).
     bool visitDirty_ = true;
     // True during draw() when visitTransform_ was recomputed by this visit.
     bool visitChanged_ = true;
+    bool reorderDirty_ = false;
+    mutable bool transformDirty_ = true;
     bool ignoreAnchor_ = false;
+    uint8_t displayedOpacity_ = 255;
+    Color3B displayedColor_;
+    // Where draw() reads its per-frame data, in 8-byte units from the node's start (0: none).
+    uint8_t drawDataAt_ = 0, drawDataLength_ = 0;
+    int localZOrder_ = 0;
+
+    // Read when the transform is rebuilt.
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    mutable AffineTransform transform_;
+    // Device transform of the last visit, reused while nothing above changed.
+    AffineTransform visitTransform_;
+
+    Node* parent_ = nullptr;
     bool running_ = false;
     bool paused_ = false;
     // Inside its own onEnter/onExit (which may remove the node from its parent).
     bool transitioning_ = false;
-
-    int localZOrder_ = 0;
+    uint8_t realOpacity_ = 255;
+    Color3B realColor_;
+    bool cascadeOpacity_ = false, cascadeColor_ = false;
     unsigned orderOfArrival_ = 0;
-    bool reorderDirty_ = false;
     int tag_ = INVALID_TAG;
     std::string name_;
     void* userData_ = nullptr;
     RefPtr<Ref> userObject_;
-
-    uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
-    Color3B realColor_, displayedColor_;
-    bool cascadeOpacity_ = false, cascadeColor_ = false;
-
-    mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
-    // Device transform of the last visit, reused while nothing above changed.
-    AffineTransform visitTransform_;
 };
 
 }  // namespace eng

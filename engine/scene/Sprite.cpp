@@ -39,6 +39,8 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
     return static_cast<Sprite*>(sprite->autorelease());
 }
 
+Sprite::Sprite() { setDrawData(&texture_, &frame_); }
+
 Sprite::~Sprite() = default;
 
 bool Sprite::init() {

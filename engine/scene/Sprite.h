@@ -23,6 +23,7 @@ public:
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
 
+    Sprite();
     ~Sprite() override;
     bool init() override;
     bool initWithFile(const std::string& fileName);
@@ -64,15 +65,15 @@ private:
     void refreshTexCoords();
     void refreshPositions(const AffineTransform& transform);
 
-    // What an unchanged frame reads comes first, together.
-    Vertex quad_[4]{};
+    // What an unchanged frame reads comes first, together; then what a moved one adds.
     RefPtr<Texture2D> texture_;
     BlendMode blend_ = BlendMode::Alpha;
     bool geometryDirty_ = true;
     bool flippedX_ = false, flippedY_ = false;
-    mutable RefPtr<SpriteFrame> frame_;
+    Vertex quad_[4]{};
     Rect rect_;
     Vec2 frameOffset_;
+    mutable RefPtr<SpriteFrame> frame_;
 };
 
 }  // namespace eng
