@@ -36,7 +36,8 @@ Rect intersect(const Rect& a, const Rect& b) {
 }  // namespace
 
 void Renderer::beginFrame(const Color4B& clear) {
-    vertices_.clear();
+    vertexCount_ = 0;
+    vertexRoom_ = vertices_.size();
     indices_.clear();
     clipStack_.clear();
     batches_ = 0;
@@ -58,18 +59,30 @@ void Renderer::endFrame() {
 // the first triangles of another shape write the quads' indices out and the batch goes on
 // with explicit ones.
 void Renderer::drawQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend) {
-    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+    // The common case, another quad of the running quads-only batch, stays a few instructions.
+    if (texture == batchTexture_ && blend == batchBlend_ && indices_.empty() && vertexRoom_ >= 4) {
+        std::memcpy(vertices_.data() + vertexCount_, quad, sizeof(Vertex) * 4);
+        vertexCount_ += 4;
+        vertexRoom_ -= 4;
+        return;
+    }
+    addQuadSlowly(texture, quad, blend);
+}
+
+void Renderer::addQuadSlowly(Texture2D* texture, const Vertex quad[4], BlendMode blend) {
+    if (vertexCount_ && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
     if (!indices_.empty()) {
-        const int base = int(vertices_.size());
+        const int base = int(vertexCount_);
         for (int k : kQuadIndices) indices_.push_back(base + k);
     }
-    if (vertices_.capacity() - vertices_.size() < 4) vertices_.reserve(std::max<size_t>(256, vertices_.size() * 2));
-    // One block copy: per-element appends cost half again as much on scenes of many sprites.
-    const size_t n = vertices_.size();
-    vertices_.resize(n + 4);
-    std::memcpy(&vertices_[n], quad, sizeof(Vertex) * 4);
+    std::memcpy(appendVertices(4), quad, sizeof(Vertex) * 4);
+}
+
+void Renderer::growVertices(size_t n) {
+    vertices_.resize(std::max({size_t(256), vertexCount_ + n, vertices_.size() * 2}));
+    vertexRoom_ = vertices_.size() - vertexCount_;
 }
 
 void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -78,15 +91,15 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int ver
     // An index past the caller's vertices would make the device read outside the batch.
     for (int i = 0; i < indexCount; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount) return;
-    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+    if (vertexCount_ && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
-    if (indices_.empty() && !vertices_.empty()) {
-        const int* quads = quadIndices(vertices_.size() / 4);
-        indices_.assign(quads, quads + vertices_.size() / 4 * 6);
+    if (indices_.empty() && vertexCount_) {
+        const int* quads = quadIndices(vertexCount_ / 4);
+        indices_.assign(quads, quads + vertexCount_ / 4 * 6);
     }
-    const int base = int(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    const int base = int(vertexCount_);
+    std::memcpy(appendVertices(size_t(vertexCount)), vertices, sizeof(Vertex) * size_t(vertexCount));
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 
@@ -104,16 +117,17 @@ void Renderer::popClipRect() {
 }
 
 void Renderer::flush() {
-    if (vertices_.empty()) return;
+    if (!vertexCount_) return;
     if (device_) {
-        const int vertexCount = int(vertices_.size());
+        const int vertexCount = int(vertexCount_);
         const bool quadsOnly = indices_.empty();
-        const int* indices = quadsOnly ? quadIndices(vertices_.size() / 4) : indices_.data();
+        const int* indices = quadsOnly ? quadIndices(vertexCount_ / 4) : indices_.data();
         const int indexCount = quadsOnly ? vertexCount / 4 * 6 : int(indices_.size());
         device_->drawTriangles(batchTexture_, vertices_.data(), vertexCount, indices, indexCount, batchBlend_);
         ++batches_;
     }
-    vertices_.clear();
+    vertexCount_ = 0;
+    vertexRoom_ = vertices_.size();
     indices_.clear();
 }
 

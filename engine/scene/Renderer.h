@@ -71,10 +71,26 @@ public:
     unsigned getBatchCount() const { return batches_; }
 
 private:
+    // Room for n more pending vertices, which the caller fills.
+    Vertex* appendVertices(size_t n) {
+        if (vertexRoom_ < n) growVertices(n);
+        Vertex* out = vertices_.data() + vertexCount_;
+        vertexCount_ += n;
+        vertexRoom_ -= n;
+        return out;
+    }
+    void growVertices(size_t n);
+    // A quad that starts a batch, needs room or joins one with explicit indices.
+    void addQuadSlowly(Texture2D* texture, const Vertex quad[4], BlendMode blend);
+
     RenderDevice* device_;
     Texture2D* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Alpha;
+    // Pending vertices are the first vertexCount_; the vector only grows, so appending a quad
+    // is one block copy with no per-quad size bookkeeping or zero fill.
     std::vector<Vertex> vertices_;
+    size_t vertexCount_ = 0;
+    size_t vertexRoom_ = 0;
     std::vector<int> indices_;
     std::vector<Rect> clipStack_;
     unsigned batches_ = 0;
