@@ -24,6 +24,9 @@ public:
     virtual Action* reverse() const { return nullptr; }
 
     float step(float dt) { return doStep(dt); }
+    // A hint shortly before step(): asks the memory system for the other objects that step
+    // will read (an inner action). It never changes what step() does.
+    virtual void prefetchStep() const {}
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
@@ -37,6 +40,13 @@ public:
 
 protected:
     Action() = default;
+    // Fetches the first 128 bytes of an object, where actions keep what a step reads.
+    static void prefetchObject(const void* object) {
+        const char* p = static_cast<const char*>(object);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 127);
+    }
 
 private:
     // Advances by dt and returns the unused remainder.

@@ -21,6 +21,7 @@ public:
     ActionEase* reverse() const override;
 
     ActionInterval* getInnerAction() const { return inner_; }
+    void prefetchStep() const override { prefetchObject(inner_.get()); }
     EaseKind getKind() const { return kind_; }
     float getRate() const { return rate_; }
 

@@ -30,6 +30,33 @@ struct Entry {
     bool dead = false;
 };
 
+// How far ahead update() fetches an entry, then its slots and node, its first action, and
+// what that action's step reads.
+constexpr size_t kFetchEntry = 32, kFetchSlots = 24, kFetchAction = 16, kFetchInner = 8;
+
+// Many nodes with an action or two each are bound by memory latency along the chain entry,
+// slots, action, node; each link is fetched a few entries before it is read.
+void prefetchAhead(const std::unique_ptr<Entry>* next, size_t left) {
+    // The last few entries go without: not worth a bounds check per stage.
+    if (left <= kFetchEntry) return;
+    __builtin_prefetch(next[kFetchEntry].get());
+    const Entry& slots = *next[kFetchSlots];
+    __builtin_prefetch(slots.slots.data());
+    // The node's flags and transform inputs, which actions write.
+    const char* node = reinterpret_cast<const char*>(slots.target);
+    __builtin_prefetch(node);
+    __builtin_prefetch(node + 64);
+    __builtin_prefetch(node + 127);
+    const Entry& first = *next[kFetchAction];
+    if (!first.slots.empty()) {
+        const char* action = reinterpret_cast<const char*>(first.slots[0].action.get());
+        __builtin_prefetch(action);
+        __builtin_prefetch(action + 64);
+    }
+    const Entry& inner = *next[kFetchInner];
+    if (!inner.slots.empty() && inner.slots[0].action) inner.slots[0].action->prefetchStep();
+}
+
 }  // namespace
 
 struct ActionManager::Impl {
@@ -144,6 +171,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAllActions() {
     Impl::BusyScope scope(*impl_);
     for (size_t i = 0; i < impl_->entries.size(); ++i) {
+        prefetchAhead(impl_->entries.data() + i, impl_->entries.size() - i);
         Entry& e = *impl_->entries[i];
         for (size_t j = 0; j < e.slots.size(); ++j)
             if (e.slots[j].action) impl_->removeSlot(e, j);
@@ -218,6 +246,7 @@ void ActionManager::update(float dt) {
     // By index throughout: callbacks may add entries and slots (reallocating the vectors) or
     // clear slots; entries themselves stay put until the sweep.
     for (size_t i = 0; i < impl_->entries.size(); ++i) {
+        prefetchAhead(impl_->entries.data() + i, impl_->entries.size() - i);
         Entry& e = *impl_->entries[i];
         for (size_t j = 0; j < e.slots.size() && !e.paused; ++j) {
             if (!e.slots[j].action || e.slots[j].addedInUpdate == now) continue;

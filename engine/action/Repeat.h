@@ -16,6 +16,7 @@ public:
     Repeat* clone() const override;
     Repeat* reverse() const override;
     FiniteTimeAction* getInnerAction() const { return inner_; }
+    void prefetchStep() const override { prefetchObject(inner_.get()); }
 
 private:
     double advance(double dt) override;
@@ -39,6 +40,7 @@ public:
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     FiniteTimeAction* getInnerAction() const { return inner_; }
+    void prefetchStep() const override { prefetchObject(inner_.get()); }
 
 private:
     float doStep(float dt) override;

@@ -20,6 +20,7 @@ public:
     void setSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
     float getSpeed() const { return speed_; }
     Action* getInnerAction() const { return inner_; }
+    void prefetchStep() const override { prefetchObject(inner_.get()); }
 
 private:
     float doStep(float dt) override;
