@@ -471,7 +471,9 @@ void Node::visitChild(Renderer& renderer, size_t i, bool dirty) {
         const Node* next = children_[i + kFetchNear];
         const char* base = reinterpret_cast<const char*>(next);
         if (dirty || next->visitDirty_) {
-            __builtin_prefetch(&next->position_);
+            const char* inputs = reinterpret_cast<const char*>(&next->position_);
+            __builtin_prefetch(inputs);
+            __builtin_prefetch(inputs + 64);
             __builtin_prefetch(reinterpret_cast<const char*>(&next->parent_) - 1);
         }
         const char* data = base + next->drawDataAt_ * 8;
