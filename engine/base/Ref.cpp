@@ -33,6 +33,10 @@ WeakFlag* Ref::weakFlag() const {
     return weak_;
 }
 
+void WeakFlag::release() {
+    if (--count_ == 0) delete this;
+}
+
 AutoreleasePool& AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
     return pool;

@@ -37,7 +37,8 @@ class WeakFlag {
 public:
     bool alive = true;
     void retain() { ++count_; }
-    void release() { if (--count_ == 0) delete this; }
+    // Out of line: inlined into lambda destructors it trips a false use-after-free warning.
+    void release();
 private:
     unsigned count_ = 1;
 };

@@ -1,5 +1,7 @@
 #include "game/host/HostOverlays.h"
 
+#include <algorithm>
+
 #include "engine/action/Actions.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
@@ -41,7 +43,9 @@ eng::LayerColor* addButton(eng::Node* parent, const char* name, const std::strin
     button->setName(name);
     button->setPosition(rect.origin);
     parent->addChild(button);
-    addText(button, caption, 30, {rect.size.width / 2, rect.size.height / 2});
+    // Above the fill that shows how long the button has been held.
+    if (eng::Label* label = addText(button, caption, 30, {rect.size.width / 2, rect.size.height / 2}))
+        label->setLocalZOrder(1);
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [button, onPress](eng::Touch* touch, eng::Event*) {
@@ -58,6 +62,24 @@ eng::LayerColor* addButton(eng::Node* parent, const char* name, const std::strin
     };
     button->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
     return button;
+}
+
+constexpr int kHoldTag = 1;
+constexpr const char* kHoldFillName = "ParentalGate_HoldFill";
+const eng::Color4B kHoldFillColour{46, 150, 80, 255};
+
+// A darker band grows across the hold button while it is held.
+void startHoldFill(eng::Node* button, float holdSeconds) {
+    eng::Size s = button->getContentSize();
+    eng::LayerColor* fill = eng::LayerColor::create(kHoldFillColour, 0, s.height);
+    fill->setName(kHoldFillName);
+    button->addChild(fill, 0);
+    fill->schedule(
+        [fill, s, holdSeconds](float dt) {
+            float width = std::min(s.width, fill->getContentSize().width + s.width * dt / holdSeconds);
+            fill->setContentSize({width, s.height});
+        },
+        "grow");
 }
 
 // Takes every touch that reaches it so the game underneath stays still.
@@ -122,20 +144,24 @@ void showGate(const std::string& url, float holdSeconds, std::function<void(bool
     addText(card, "Hold the green button for 3 seconds to open:\n" + (page.empty() ? url : page), 24, {w / 2, 300},
             w - 40);
 
-    eng::LayerColor* hold = addButton(
+    addButton(
         card, kGateHoldName, "Hold", kHoldColour, {w / 2 - 250, 60, 230, 110},
         [holdSeconds, answer] {
-            if (eng::Scene* sc = scene())
-                if (eng::Node* gate = sc->getChildByName(kGateName))
-                    gate->runAction(eng::Sequence::create(
-                        {eng::DelayTime::create(holdSeconds), eng::CallFunc::create([answer] { answer(true); })}))
-                        ->setTag(1);
+            eng::Scene* sc = scene();
+            eng::Node* gate = sc ? sc->getChildByName(kGateName) : nullptr;
+            if (!gate) return;
+            gate->runAction(eng::Sequence::create(
+                                {eng::DelayTime::create(holdSeconds), eng::CallFunc::create([answer] { answer(true); })}))
+                ->setTag(kHoldTag);
+            if (eng::Node* hold = gate->getChildren()[0]->getChildByName(kGateHoldName)) startHoldFill(hold, holdSeconds);
         },
         [](bool) {
-            if (eng::Scene* sc = scene())
-                if (eng::Node* gate = sc->getChildByName(kGateName)) gate->stopActionByTag(1);
+            eng::Scene* sc = scene();
+            eng::Node* gate = sc ? sc->getChildByName(kGateName) : nullptr;
+            if (!gate) return;
+            gate->stopActionByTag(kHoldTag);
+            if (eng::Node* hold = gate->getChildren()[0]->getChildByName(kGateHoldName)) hold->removeChildByName(kHoldFillName);
         });
-    (void)hold;
     addButton(card, kGateCancelName, "Cancel", kCancelColour, {w / 2 + 20, 60, 230, 110}, nullptr,
               [answer](bool inside) {
                   if (inside) answer(false);

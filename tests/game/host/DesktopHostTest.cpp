@@ -108,7 +108,11 @@ TEST_F(Host, HoldingTheGateButtonForThreeSecondsOpensTheLink) {
     // Let go too early: nothing opens.
     dispatcher->dispatchTouch(eng::EventTouch::Phase::BEGAN, 0, centre);
     wait(1.0f);
+    eng::Node* fill = hold->getChildByName("ParentalGate_HoldFill");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_NEAR(fill->getContentSize().width, hold->getContentSize().width / 3, 3.0f);
     dispatcher->dispatchTouch(eng::EventTouch::Phase::ENDED, 0, centre);
+    EXPECT_EQ(hold->getChildByName("ParentalGate_HoldFill"), nullptr);
     wait(3.0f);
     EXPECT_TRUE(opened.empty());
     dispatcher->dispatchTouch(eng::EventTouch::Phase::BEGAN, 0, centre);
