@@ -431,6 +431,18 @@ void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) {
     if (!visible_) return;
+    // An unchanged leaf, the bulk of a big scene, only draws: kept apart so it stays a tail call.
+    if (!parentDirty && !visitDirty_ && children_.empty()) {
+        visitChanged_ = false;
+        draw(renderer, visitTransform_);
+        return;
+    }
+    visitTree(renderer, parentTransform, parentDirty);
+}
+
+// Out of line, so that the leaf path above needs no saved registers.
+__attribute__((noinline)) void Node::visitTree(Renderer& renderer, const AffineTransform& parentTransform,
+                                               bool parentDirty) {
     bool dirty = parentDirty || visitDirty_;
     if (dirty) {
         visitTransform_ = parentTransform * getNodeToParentTransform();

@@ -192,6 +192,8 @@ protected:
     void resumeServices();
     // Enter/exit a child unless it is already in that state or inside its own call.
     void visitChild(Renderer& renderer, size_t index, bool parentDirty);
+    // The rest of visit(): the transform when it changed, and the children.
+    void visitTree(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty);
     static void enterNode(Node* node);
     static void exitNode(Node* node);
 
