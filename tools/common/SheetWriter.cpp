@@ -12,6 +12,16 @@ std::string number(double v) {
     return buffer;
 }
 
+// "{a,b}", built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "{" + a + ...
+std::string pairText(const std::string& a, const std::string& b) {
+    std::string out = "{";
+    out += a;
+    out += ',';
+    out += b;
+    out += '}';
+    return out;
+}
+
 std::string rectText(const PixelRect& r) {
     return "{{" + std::to_string(r.x) + "," + std::to_string(r.y) + "},{" + std::to_string(r.w) + "," +
            std::to_string(r.h) + "}}";
@@ -48,18 +58,17 @@ std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string&
         double offsetY = f.sourceHeight / 2.0 - (f.trimmed.y + f.trimmed.h / 2.0);
         out += "        <key>" + xmlEscaped(f.name) + "</key>\n        <dict>\n";
         keyString(out, in, "frame", rectText(f.place));
-        keyString(out, in, "offset", "{" + number(offsetX) + "," + number(offsetY) + "}");
+        keyString(out, in, "offset", pairText(number(offsetX), number(offsetY)));
         out += std::string(in) + "<key>rotated</key>\n" + in + "<false/>\n";
         keyString(out, in, "sourceColorRect", rectText(f.trimmed));
-        keyString(out, in, "sourceSize",
-                  "{" + std::to_string(f.sourceWidth) + "," + std::to_string(f.sourceHeight) + "}");
+        keyString(out, in, "sourceSize", pairText(std::to_string(f.sourceWidth), std::to_string(f.sourceHeight)));
         out += "        </dict>\n";
     }
     out += "    </dict>\n    <key>metadata</key>\n    <dict>\n";
     const char* md = "        ";
     out += std::string(md) + "<key>format</key>\n" + md + "<integer>2</integer>\n";
     keyString(out, md, "realTextureFileName", xmlEscaped(textureFileName));
-    keyString(out, md, "size", "{" + std::to_string(sheetWidth) + "," + std::to_string(sheetHeight) + "}");
+    keyString(out, md, "size", pairText(std::to_string(sheetWidth), std::to_string(sheetHeight)));
     keyString(out, md, "textureFileName", xmlEscaped(textureFileName));
     out += "    </dict>\n</dict>\n</plist>\n";
     return out;
