@@ -6,6 +6,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/services/PlumeHelper.h"
+#include "game/services/ToolHelper.h"
 #include "game/GameFixture.h"
 
 namespace {
@@ -76,4 +77,22 @@ TEST_F(Plume, LightSweepsAcrossASpriteForever) {
     eng::Node* plain = eng::Node::create();
     PlumeHelper::createDynamicLightShadow(7, plain, "ImgRes/head/title_girl_eye.png");
     EXPECT_EQ(plain->getChildrenCount(), 0u);
+}
+
+TEST_F(Plume, TextIsCutWhereItStopsFittingTheWidth) {
+    const std::string text = "Mirabel eyes";
+    const std::string font = "font/DejaVuSans.ttf";
+    EXPECT_TRUE(ToolHelper::parseWithWidthUTF_8(text, 0, font, 24).empty());
+    EXPECT_EQ(ToolHelper::parseWithWidthUTF_8(text, 10000, font, 24).size(), text.size());
+    size_t previous = 0;
+    for (float width : {20.0f, 60.0f, 120.0f}) {
+        size_t taken = ToolHelper::parseWithWidthUTF_8(text, width, font, 24).size();
+        EXPECT_GE(taken, previous) << width;
+        EXPECT_LT(taken, text.size()) << width;
+        previous = taken;
+    }
+    EXPECT_GT(previous, 0u);
+    // A stray continuation byte counts as one character; a missing font falls back to the
+    // system font.
+    EXPECT_EQ(ToolHelper::parseWithWidthUTF_8("a\x80z", 10000, "font/missing.ttf", 24).size(), 3u);
 }
