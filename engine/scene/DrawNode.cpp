@@ -1,5 +1,7 @@
 #include "engine/scene/DrawNode.h"
 
+#include "engine/scene/Triangulate.h"
+
 #include <cmath>
 
 namespace eng {
@@ -9,7 +11,9 @@ DrawNode* DrawNode::create() { return createRef<DrawNode>(); }
 void DrawNode::drawPolygon(const Vec2* points, int count, const Color4B& fill, float borderWidth,
                            const Color4B& borderColor) {
     if (!points || count < 3) return;
-    polygons_.push_back({std::vector<Vec2>(points, points + count), fill, std::max(0.0f, borderWidth), borderColor});
+    std::vector<Vec2> outline(points, points + count);
+    std::vector<int> triangles = triangulatePolygon(outline);
+    polygons_.push_back({std::move(outline), fill, std::max(0.0f, borderWidth), borderColor, std::move(triangles)});
     geometryDirty_ = true;
 }
 
@@ -44,12 +48,12 @@ void DrawNode::addVertex(const Vec2& p, const Color4B& color, const AffineTransf
     vertices_.push_back({d.x, d.y, color, 0, 0});
 }
 
-void DrawNode::addFan(const Polygon& polygon, const AffineTransform& t) {
+void DrawNode::addFill(const Polygon& polygon, const AffineTransform& t) {
     if (polygon.fill.a == 0) return;
     int first = int(vertices_.size());
     Color4B c = shown(polygon.fill);
     for (const Vec2& p : polygon.points) addVertex(p, c, t);
-    for (int i = 1; i + 1 < int(polygon.points.size()); ++i) indices_.insert(indices_.end(), {first, first + i, first + i + 1});
+    for (int index : polygon.triangles) indices_.push_back(first + index);
 }
 
 // One quad per edge, centred on the edge.
@@ -75,7 +79,7 @@ void DrawNode::buildVertices(const AffineTransform& t) {
     vertices_.clear();
     indices_.clear();
     for (const Polygon& polygon : polygons_) {
-        addFan(polygon, t);
+        addFill(polygon, t);
         addBorder(polygon, t);
     }
     geometryDirty_ = false;

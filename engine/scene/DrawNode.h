@@ -16,6 +16,8 @@ public:
         Color4B fill;
         float borderWidth = 0;
         Color4B border;
+        // Index triples into points, worked out once when the polygon is added.
+        std::vector<int> triangles;
     };
 
     static DrawNode* create();
@@ -34,7 +36,7 @@ protected:
 
 private:
     void buildVertices(const AffineTransform& transform);
-    void addFan(const Polygon& polygon, const AffineTransform& transform);
+    void addFill(const Polygon& polygon, const AffineTransform& transform);
     void addBorder(const Polygon& polygon, const AffineTransform& transform);
     void addVertex(const Vec2& p, const Color4B& color, const AffineTransform& transform);
     Color4B shown(const Color4B& c) const;
