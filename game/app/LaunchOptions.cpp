@@ -1,0 +1,6 @@
+#include "game/app/LaunchOptions.h"
+
+LaunchOptions& launchOptions() {
+    static LaunchOptions options;
+    return options;
+}
