@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 #include "engine/base/Log.h"
 #include "engine/event/Accelerometer.h"
@@ -150,6 +151,10 @@ bool screenshot(ScriptRunner& r, const Line& line, std::string& error) {
 }
 
 bool dump(ScriptRunner& r, const Line& line, std::string& error) {
+    if (line.args[1] == "-") {
+        r.standardOutput() << r.dumpScene(true) << std::flush;
+        return true;
+    }
     std::string path = r.outputPath(line.args[1]);
     if (writeFileFolder(path, error) && FileUtils::getInstance()->writeStringToFile(r.dumpScene(), path)) return true;
     if (error.empty()) error = "can't write " + path;
@@ -189,7 +194,8 @@ bool expectText(ScriptRunner& r, const Line& line, std::string& error) {
         error = "expected node '" + name + "' to have text '" + expected + "', but there is no such node";
         return false;
     }
-    if (!r.readText(node, actual)) {
+    // A node that shows no text shows the empty text.
+    if (!r.readText(node, actual) && !expected.empty()) {
         error = "expected node '" + name + "' to have text '" + expected + "', but it shows no text";
         return false;
     }

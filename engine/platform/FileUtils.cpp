@@ -33,18 +33,30 @@ const char* env(const char* name) {
     return v && *v ? v : nullptr;
 }
 
-// The executable sits in <build>/apps/x or <build>/tests/x (or deeper): the first res/
-// found walking up from it is the build's resource tree.
-std::string findResourceRoot() {
-    if (const char* dir = env("MIRABEL_RES_DIR")) return withSlash(dir);
+// Where the resource tree may be, in order: MIRABEL_RES_DIR; an installed tree beside the
+// executable (<prefix>/bin/x and <prefix>/share/mirabel); the build's res/ (the executable
+// sits in <build>/apps/x or <build>/tests/x, or deeper). The first that exists wins.
+std::vector<std::string> resourceRootCandidates() {
+    if (const char* dir = env("MIRABEL_RES_DIR")) return {withSlash(dir)};
+    std::vector<std::string> out;
     fs::path dir = executableDir();
-    fs::path first = dir.parent_path() / "res";
+    if (dir.empty()) return out;
+    out.push_back(withSlash((dir.parent_path() / "share" / "mirabel").string()));
     for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        std::error_code ec;
-        if (fs::is_directory(dir / "res", ec)) return withSlash((dir / "res").string());
+        out.push_back(withSlash((dir / "res").string()));
         if (dir == dir.parent_path()) break;
     }
-    return withSlash(first.string());
+    return out;
+}
+
+std::string findResourceRoot() {
+    std::vector<std::string> candidates = resourceRootCandidates();
+    for (const std::string& c : candidates) {
+        std::error_code ec;
+        if (fs::is_directory(c, ec)) return c;
+    }
+    // None exists: the build's place, so that the failure names it.
+    return candidates.size() > 1 ? candidates[1] : candidates.empty() ? std::string("res/") : candidates[0];
 }
 
 std::string writablePathFromEnvironment() {
@@ -66,6 +78,8 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
     return static_cast<bool>(in) || in.eof();
 }
 }  // namespace
+
+std::vector<std::string> FileUtils::resourceRootSearch() { return resourceRootCandidates(); }
 
 FileUtils* FileUtils::getInstance() {
     if (!gInstance) gInstance.reset(new FileUtils());

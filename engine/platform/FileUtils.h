@@ -23,6 +23,8 @@ public:
     void removeSearchPath(const std::string& path);
     // Folder the default search path points at (MIRABEL_RES_DIR, else next to the executable).
     const std::string& getResourceRoot() const { return resourceRoot_; }
+    // The folders looked at for the resource tree, in order (the first that exists is used).
+    static std::vector<std::string> resourceRootSearch();
 
     // Empty when not found; an absolute path that exists comes back as is.
     std::string fullPathForFilename(const std::string& name) const;

@@ -171,4 +171,15 @@ void showGate(const std::string& url, float holdSeconds, std::function<void(bool
 
 void closeGate() { removeNamed(kGateName); }
 
+void showFlash() {
+    removeNamed(kFlashName);
+    eng::Scene* s = scene();
+    if (!s) return;
+    eng::Size v = eng::Director::getInstance()->getVisibleSize();
+    eng::LayerColor* flash = eng::LayerColor::create(eng::Color4B(255, 255, 255, 200), v.width, v.height);
+    flash->setName(kFlashName);
+    flash->runAction(eng::Sequence::create({eng::FadeOut::create(kFlashSeconds), eng::RemoveSelf::create()}));
+    s->addChild(flash, kOverlayZ + 3);
+}
+
 }  // namespace HostOverlays

@@ -26,5 +26,9 @@ bool isInterstitialShown();
 // Hold the button for holdSeconds to pass; Cancel closes. answer(true|false) is called once.
 void showGate(const std::string& url, float holdSeconds, std::function<void(bool pass)> answer);
 void closeGate();
+// A white flash over everything that fades out at once (a picture was taken).
+void showFlash();
+constexpr const char* kFlashName = "HostFlash";
+constexpr float kFlashSeconds = 0.3f;
 
 }  // namespace HostOverlays
