@@ -136,7 +136,7 @@ void UIHead::placeMenuButton(const char* name, eng::Vec2 target, eng::Vec2 offse
     eng::Node* button = layout_->findWithByName(name);
     if (!button) return;
     button->setPosition(target + offset);
-    button->runAction(sineOutMove(0.5f, target));
+    PlumeHelper::runEntrance(button, sineOutMove(0.5f, target), target);
 }
 
 void UIHead::createMenuAnimate() {
@@ -166,10 +166,12 @@ void UIHead::createStartInAnimate() {
         play->runAction(eng::RepeatForever::create(
             eng::Sequence::create({eng::DelayTime::create(3.0f), PlumeHelper::createReboundAnimate()})));
     });
-    play->runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, 0.85f), eng::ScaleTo::create(0.1f, 1.2f),
-                                           eng::ScaleTo::create(0.1f, 0.925f), afterLanding,
-                                           eng::ScaleTo::create(0.1f, 1.1f), eng::ScaleTo::create(0.1f, 0.975f),
-                                           eng::ScaleTo::create(0.1f, 1.0f)}));
+    PlumeHelper::runEntrance(
+        play,
+        eng::Sequence::create({eng::ScaleTo::create(0.1f, 0.85f), eng::ScaleTo::create(0.1f, 1.2f),
+                               eng::ScaleTo::create(0.1f, 0.925f), afterLanding, eng::ScaleTo::create(0.1f, 1.1f),
+                               eng::ScaleTo::create(0.1f, 0.975f), eng::ScaleTo::create(0.1f, 1.0f)}),
+        play->getPosition());
 }
 
 void UIHead::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) {
@@ -208,9 +210,8 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
 
     TRMusicPlay::playButtonClickSound();
     if (name == "Button_Music") toggleMusic(button);
-    button->stopAllActions();
     if (name != "Button_Free") button->setTouchEnabled(false);
-    button->runAction(eng::Sequence::create({PlumeHelper::createRebound2Animate(), eng::CallFunc::create(it->second)}));
+    PlumeHelper::pressButton(button, it->second);
 }
 
 void UIHead::toggleMusic(eng::ui::Widget* widget) {
