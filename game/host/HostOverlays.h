@@ -14,6 +14,7 @@ namespace HostOverlays {
 constexpr int kOverlayZ = 100000;
 constexpr const char* kBannerName = "HostBanner";
 constexpr const char* kInterstitialName = "HostInterstitial";
+// The gate's own names (ParentalGate.h), kept here for callers of the overlays.
 constexpr const char* kGateName = "ParentalGate";
 constexpr const char* kGateHoldName = "ParentalGate_Hold";
 constexpr const char* kGateCancelName = "ParentalGate_Cancel";
