@@ -65,6 +65,15 @@ check "--reset-progress starts fresh" "${headless[@]}" --data-dir rel --reset-pr
 check "the old store is kept" test -n "$(ls rel | grep 'settings.store.reset-')"
 check "with a log line" contains rel/mirabel.log "moved the progress store"
 
+# --mute: silence without touching the stored switch.
+cat >mute.script <<'S'
+wait 6.5
+expect log AudioEngine: muted
+expect setting ColumnName_Music true
+expect-music playing
+S
+check "--mute leaves the music switch on" "${headless[@]}" --data-dir mute --mute --script mute.script
+
 # A bot drives the game line by line on standard input; one answer per line.
 printf 'wait 0.5\ntap 10,abc\ndump -\nexpect-music loud\n' |
   "${headless[@]}" --data-dir bot --script - >answers.txt 2>/dev/null
