@@ -181,11 +181,13 @@ void Application::pumpInput() {
 }
 
 // No frames while minimised: the loop sleeps in the event queue until something happens,
-// and only redraws the last picture when the window asks (exposed, resized).
+// and redraws the still picture only when the window's size changed.
 void Application::waitWhileInBackground() {
     if (!SdlVideo::waitForEvent(kBackgroundWaitMs)) return;
     pumpInput();
-    if (background_ && !quit_) {
+    const bool resized = std::any_of(events_.begin(), events_.end(),
+                                     [](const InputEvent& e) { return std::holds_alternative<FrameResized>(e); });
+    if (background_ && !quit_ && resized) {
         syncView();
         Director::getInstance()->drawScene();
     }
