@@ -16,6 +16,7 @@
 #include "GameScriptCommands.h"
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Device.h"
@@ -165,19 +166,24 @@ int main(int argc, char** argv) {
 
     cmd.app.frameShape = kPortrait;
     cmd.app.fullscreen = cmd.fullscreen;
-    eng::Application app(cmd.app);
-    app.setBackdrop(loadPicture(kBackdropFile), kBackdropBase, kBackdropTint);
-    AppDelegate game;
-    DesktopHost::Options host;
-    host.drawOverlays = cmd.overlays;
-    host.openLinks = interactive;
-    DesktopHost::getInstance().install(host);
+    int status = 0;
+    {
+        eng::Application app(cmd.app);
+        app.setBackdrop(loadPicture(kBackdropFile), kBackdropBase, kBackdropTint);
+        AppDelegate game;
+        DesktopHost::Options host;
+        host.drawOverlays = cmd.overlays;
+        host.openLinks = interactive;
+        DesktopHost::getInstance().install(host);
 
-    const bool scripted = cmd.app.headless || !cmd.script.empty();
-    int status = scripted ? runScripted(app, game, cmd) : runWindow(app, game);
-    // Whatever a failed write left in memory goes to disk before the process ends.
-    eng::UserDefault::getInstance()->flush();
-    DesktopHost::getInstance().uninstall();
+        const bool scripted = cmd.app.headless || !cmd.script.empty();
+        status = scripted ? runScripted(app, game, cmd) : runWindow(app, game);
+        // Whatever a failed write left in memory goes to disk before the process ends.
+        eng::UserDefault::getInstance()->flush();
+        DesktopHost::getInstance().uninstall();
+    }
+    // A run that never stepped a frame still holds what the launch autoreleased.
+    eng::AutoreleasePool::getInstance().clear();
     eng::setLogSink(nullptr);
     return status;
 }
