@@ -81,9 +81,12 @@ void resetProgress() {
     std::string error;
     const std::string store = eng::UserDefault::defaultStorePath();
     const std::string aside = DataFolder::moveStoreAside(store, static_cast<long long>(std::time(nullptr)), error);
-    if (!aside.empty()) eng::logInfo("--reset-progress: moved the progress store %s aside to %s", store.c_str(), aside.c_str());
-    else if (!error.empty()) eng::log("--reset-progress: can't move %s aside (%s)", store.c_str(), error.c_str());
-    else eng::logInfo("--reset-progress: no progress store at %s; starting fresh", store.c_str());
+    if (!aside.empty())
+        eng::logInfo("--reset-progress: moved the progress store %s aside to %s", store.c_str(), aside.c_str());
+    else if (!error.empty())
+        eng::log("--reset-progress: can't move %s aside (%s)", store.c_str(), error.c_str());
+    else
+        eng::logInfo("--reset-progress: no progress store at %s; starting fresh", store.c_str());
 }
 
 int runScripted(eng::Application& app, AppDelegate& game, const CommandLine& o) {
@@ -144,9 +147,10 @@ int main(int argc, char** argv) {
     }
     const bool interactive = !cmd.app.headless;
     if (interactive && !hasDisplay([](const char* name) { return std::getenv(name); })) {
-        std::fprintf(stderr,
-                     "mirabel: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset, or SDL_VIDEODRIVER "
-                     "draws offscreen); run with --headless to play without a window\n");
+        std::fprintf(
+            stderr,
+            "mirabel: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset, or SDL_VIDEODRIVER "
+            "draws offscreen); run with --headless to play without a window\n");
         return 2;
     }
     if (!resourcesFound()) return 2;

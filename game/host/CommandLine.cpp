@@ -174,8 +174,10 @@ std::string CommandLine::usage() {
     std::string text = "usage: mirabel [OPTION]...\n\nOptions:\n";
     for (const Option& o : kOptions) {
         std::string left = std::string("  ") + o.name + (o.metavar ? std::string(" ") + o.metavar : "");
-        if (left.size() < 26) left.resize(26, ' ');
-        else left += "\n" + std::string(26, ' ');
+        if (left.size() < 26)
+            left.resize(26, ' ');
+        else
+            left += "\n" + std::string(26, ' ');
         text += left + o.help + "\n";
     }
     text += "\nKeys: F11 fullscreen, F12 screenshot to the pictures folder, Escape back.\n";

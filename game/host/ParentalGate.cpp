@@ -21,8 +21,8 @@
 namespace ParentalGate {
 namespace {
 constexpr const char* kSheet = "ImgRes/Dialog.plist";
-ENG_ASSET_FRAMES(kGateFrames, "ImgRes/Dialog.plist", "pub_kuang_small.png", "pub_title_bar.png",
-                 "pub_btn_green.png", "pub_btn_orange.png");
+ENG_ASSET_FRAMES(kGateFrames, "ImgRes/Dialog.plist", "pub_kuang_small.png", "pub_title_bar.png", "pub_btn_green.png",
+                 "pub_btn_orange.png");
 
 // Language-table keys of every text the dialog shows.
 constexpr const char* kTitleKey = "Text_Gate_Title";
@@ -83,8 +83,8 @@ bool inside(eng::Node* node, eng::Touch* touch) {
 }
 
 // A picture button: `onPress` when a touch starts on it, `onRelease(inside)` when it ends.
-eng::Sprite* addButton(eng::Node* parent, const char* name, const char* frame, const std::string& caption,
-                       eng::Vec2 at, std::function<void()> onPress, std::function<void(bool)> onRelease) {
+eng::Sprite* addButton(eng::Node* parent, const char* name, const char* frame, const std::string& caption, eng::Vec2 at,
+                       std::function<void()> onPress, std::function<void(bool)> onRelease) {
     eng::Sprite* button = eng::Sprite::createWithSpriteFrameName(frame);
     if (!button) return nullptr;
     button->setName(name);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/app/Application.h"
 #include "engine/scene/Director.h"
@@ -35,7 +35,8 @@ TEST(FramedWindow, GameDrawsInThePortraitFrameAndTheBackdropFillsTheRest) {
     EXPECT_EQ(d->getVisibleSize(), Size(640, 960));
     EXPECT_EQ(app->frameLayout().frame, Rect(400, 0, 480, 720));
 
-    const auto path = std::filesystem::temp_directory_path() / ("mirabel-framed-" + std::to_string(::getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("mirabel-framed-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(app->savePicture(path.string(), false));
     Image window;
     ASSERT_TRUE(window.initWithFile(path.string()));

@@ -59,9 +59,9 @@ TEST(PortraitFrame, TouchesMapThroughTheFrameToDesignPoints) {
         {1280, 720, {400, 0}, {0, 960}, true},      // the frame's top-left corner
         {1280, 720, {640, 360}, {320, 480}, true},  // the centre
         {1280, 720, {879, 719}, {638.667f, 1.333f}, true},
-        {1280, 720, {100, 360}, {}, false},         // on a pillar box
+        {1280, 720, {100, 360}, {}, false},  // on a pillar box
         {400, 1000, {200, 145}, {320, 1136}, true},
-        {400, 1000, {200, 50}, {}, false},          // above the frame
+        {400, 1000, {200, 50}, {}, false},  // above the frame
     };
     for (const Case& c : cases) {
         PortraitFrame f = PortraitFrame::fit({c.w, c.h}, kPhone);

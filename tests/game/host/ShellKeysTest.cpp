@@ -2,9 +2,9 @@
 #include <filesystem>
 
 #include "engine/scene/Scene.h"
+#include "game/GameFixture.h"
 #include "game/host/HostOverlays.h"
 #include "game/host/ShellKeys.h"
-#include "game/GameFixture.h"
 
 namespace {
 class Keys : public GameFixture {
@@ -18,7 +18,9 @@ protected:
         ::unsetenv("XDG_PICTURES_DIR");
         GameFixture::TearDown();
     }
-    eng::Node* flash() { return eng::Director::getInstance()->getRunningScene()->getChildByName(HostOverlays::kFlashName); }
+    eng::Node* flash() {
+        return eng::Director::getInstance()->getRunningScene()->getChildByName(HostOverlays::kFlashName);
+    }
 };
 }  // namespace
 
