@@ -8,6 +8,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
@@ -149,6 +150,20 @@ void swallowAll(eng::Node* node) {
     listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
     node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
+
+// The back key closes the gate, as it closes any dialog on top, before the screen hears it.
+void cancelOnBack(eng::Node* node, std::function<void(bool)> reply) {
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyPressed = [](eng::KeyCode code, eng::Event* event) {
+        if (code == eng::KeyCode::KEY_BACK) event->stopPropagation();
+    };
+    keys->onKeyReleased = [reply](eng::KeyCode code, eng::Event* event) {
+        if (code != eng::KeyCode::KEY_BACK) return;
+        event->stopPropagation();
+        reply(false);
+    };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
+}
 }  // namespace
 
 std::string linkHost(const std::string& url) {
@@ -221,6 +236,7 @@ void show(const std::string& url, float holdSeconds, int z, std::function<void(b
         [weakBar](bool) {
             if (eng::DrawNode* b = weakBar.get()) stopHold(b);
         });
+    cancelOnBack(shade, reply);
     addButton(frame, kCancelName, "pub_btn_orange.png", tableText(kCancelKey), {f.width * 0.72f, f.height * 0.17f},
               nullptr, [reply](bool in) {
                   if (in) reply(false);

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
@@ -173,6 +174,28 @@ TEST(GateLinks, HostIsTheOnlyPartOfAWebLinkShown) {
                           Case{"HTTPS://x.org/p#frag", "web: x.org"}, Case{"https://trusted.org@evil.example/", "web: evil.example"},
                           Case{"ftp://files.example.org", "Text_Gate_Other"}, Case{"javascript:alert(1)", "Text_Gate_Other"}})
         EXPECT_EQ(ParentalGate::describeLink(c.url, keys), c.words) << c.url;
+}
+
+// The gate is the top dialog: the back key cancels it and goes no further.
+TEST_F(Host, BackKeyCancelsTheGateBeforeTheScreenHearsIt) {
+    install(true);
+    int heardBelow = 0;
+    auto* below = eng::EventListenerKeyboard::create();
+    below->onKeyReleased = [&heardBelow](eng::KeyCode, eng::Event*) { ++heardBelow; };
+    eng::Node* screen = eng::Node::create();
+    eng::Director::getInstance()->getRunningScene()->addChild(screen);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, screen);
+    app.openURL("https://example.org/a");
+    ASSERT_TRUE(DesktopHost::getInstance().isGateOpen());
+    auto* d = eng::Director::getInstance()->getEventDispatcher();
+    d->dispatchKey(eng::KeyCode::KEY_BACK, true);
+    d->dispatchKey(eng::KeyCode::KEY_BACK, false);
+    EXPECT_FALSE(DesktopHost::getInstance().isGateOpen());
+    EXPECT_EQ(overlay(HostOverlays::kGateName), nullptr);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(heardBelow, 0);
+    d->dispatchKey(eng::KeyCode::KEY_BACK, false);
+    EXPECT_EQ(heardBelow, 1) << "with the gate closed the screen hears the key again";
 }
 
 TEST_F(Host, BannerAndInterstitialAreDrawnOverTheGame) {
