@@ -88,7 +88,10 @@ struct Application::InputHandler {
     void operator()(const FrameResized&) const { app.syncView(); }
     void operator()(const WentToBackground&) const { app.enterBackground(); }
     void operator()(const CameToForeground&) const { app.enterForeground(); }
-    void operator()(const QuitRequested&) const { app.quit_ = true; }
+    void operator()(const QuitRequested&) const {
+        app.quit_ = true;
+        requestQuit();
+    }
 };
 
 Application::Application(ApplicationConfig config) : config_(std::move(config)) {
@@ -162,8 +165,10 @@ void Application::runWindow() {
 
 bool Application::step(float dt) {
     if (!init()) return false;
+    // A script playing in a window still answers the window (closing it ends the script).
+    if (!config_.headless) pumpInput();
     frame(dt, !config_.headless || config_.drawEveryFrame);
-    return !Director::getInstance()->isEndRequested();
+    return !quit_ && !Director::getInstance()->isEndRequested();
 }
 
 void Application::frame(float dt, bool draw) {
