@@ -22,25 +22,20 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/scene/Image.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/LaunchOptions.h"
 #include "game/host/CommandLine.h"
 #include "game/host/DataFolder.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/LogFile.h"
+#include "game/host/ShellArt.h"
 #include "game/host/ShellKeys.h"
 
 namespace {
 // The shapes the launch step lays out (640x960 to 640x1136): the window shows the largest
 // such frame, and the backdrop around it.
 constexpr eng::FrameShapeRange kPortrait{960.0f / 640.0f, 1136.0f / 640.0f};
-constexpr const char* kBackdropFile = "Shell/backdrop.png";
-constexpr const char* kIconFile = "Shell/icon.png";
 constexpr const char* kResourceProbe = "UIFile/UIHead.csb";
-// Deep blue-violet under the pattern, and the pattern darkened to stay calm.
-constexpr eng::Color4B kBackdropBase{38, 34, 72, 255};
-constexpr eng::Color4B kBackdropTint{120, 112, 170, 255};
 
 void onQuitSignal(int) { eng::Application::requestQuit(); }
 
@@ -52,13 +47,6 @@ void installQuitSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
-}
-
-eng::Image loadPicture(const char* name) {
-    eng::Image image;
-    std::string full = eng::FileUtils::getInstance()->fullPathForFilename(name);
-    if (full.empty() || !image.initWithFile(full)) eng::log("can't find file(%s)", name);
-    return image;
 }
 
 bool resourcesFound() {
@@ -122,7 +110,7 @@ int runScripted(eng::Application& app, AppDelegate& game, const CommandLine& o) 
 int runWindow(eng::Application& app, AppDelegate& game) {
     if (!app.init()) return 2;
     installQuitSignals();
-    app.setWindowIcon(loadPicture(kIconFile));
+    app.setWindowIcon(ShellArt::load(ShellArt::kIconFile));
     ShellKeys::install(app);
     return app.run(game);
 }
@@ -173,7 +161,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         eng::Application app(cmd.app);
-        app.setBackdrop(loadPicture(kBackdropFile), kBackdropBase, kBackdropTint);
+        app.setBackdrop(ShellArt::load(ShellArt::kBackdropFile), ShellArt::kBackdropBase, ShellArt::kBackdropTint);
         AppDelegate game;
         DesktopHost::Options host;
         host.drawOverlays = cmd.overlays;
