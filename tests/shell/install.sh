@@ -17,7 +17,8 @@ check() {
 check "cmake --install" cmake --install "$build" --prefix "$prefix"
 app=com.zeno.games.mirabel
 for f in bin/mirabel share/mirabel/UIFile/UIHead.csb share/applications/$app.desktop \
-         share/metainfo/$app.metainfo.xml share/icons/hicolor/256x256/apps/$app.png; do
+         share/metainfo/$app.metainfo.xml share/icons/hicolor/256x256/apps/$app.png \
+         share/icons/hicolor/48x48/apps/$app.png; do
   check "installed $f" test -s "$prefix/$f"
 done
 if command -v desktop-file-validate >/dev/null; then
