@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/base/Log.h"
 #include "engine/platform/CurlWorker.h"
 #include "engine/platform/HttpTransfer.h"
 #include "engine/platform/MainThread.h"
@@ -12,6 +13,10 @@ namespace {
 std::unique_ptr<HttpClient> gInstance;
 
 long millis(float seconds) { return static_cast<long>(seconds * 1000.0f + 0.5f); }
+
+// A line break in a header would reach the server as further headers of the caller's making;
+// a NUL would silently cut the line short.
+bool headerLineIsSafe(const std::string& line) { return line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
 }  // namespace
 
 // Main-thread side: requests waiting for their answer. Posted deliveries hold it weakly, so
@@ -59,7 +64,23 @@ void HttpClient::send(HttpRequest* request) {
     job.limits.maxBodyBytes = request->getMaxBodyBytes() > 0 ? request->getMaxBodyBytes() : maxBodyBytes_;
     job.scheduler = mainThreadScheduler();
     core_->pending[job.id] = request;
+    for (const std::string& line : job.headers) {
+        if (headerLineIsSafe(line)) continue;
+        log("HttpClient: request to %s refused: a header holds a line break or a NUL byte", job.url.c_str());
+        refuse(job, "header holds a line break or a NUL byte");
+        return;
+    }
     worker_->add(std::move(job));
+}
+
+// Answers like any failed transfer: once, on the main thread, after send() has returned.
+void HttpClient::refuse(const HttpJob& job, std::string error) {
+    auto result = std::make_shared<HttpResult>();
+    result->id = job.id;
+    result->error = std::move(error);
+    std::weak_ptr<Core> weak = core_;
+    job.scheduler->performFunctionInMainThread([weak, result] { deliver(weak, *result); });
+    posted();
 }
 
 void HttpClient::cancel(HttpRequest* request) {
