@@ -112,9 +112,16 @@ bool tilt(ScriptRunner&, const Line& line, std::string& error) {
 
 // --- time, pictures, dumps, log ----------------------------------------------------------
 
+// An hour of game time is more than any scene needs; a larger wait is a typo, not a test.
+constexpr float kMaxWaitSeconds = 3600.0f;
+
 bool wait(ScriptRunner& r, const Line& line, std::string& error) {
     float duration = 0;
     if (!seconds(line.args[1], duration, error)) return false;
+    if (duration > kMaxWaitSeconds) {
+        error = "wait of " + line.args[1] + " s is longer than the limit of 3600 s of game time";
+        return false;
+    }
     r.stepSeconds(duration);
     return true;
 }

@@ -155,6 +155,7 @@ TEST_F(DemoScene, ExpectationsPassOrStopTheRunWithTheLineAndWhy) {
         {"tap", "script:1: usage: tap <name|x,y>"},
         {"tap Nobody", "script:1: no node named 'Nobody' in the running scene"},
         {"wait soon", "script:1: 'soon' is not a number of seconds"},
+        {"wait 1e8", "script:1: wait of 1e8 s is longer than the limit of 3600 s of game time"},
         {"log \"open", "script:1: unterminated quote"},
     };
     for (const auto& [script, message] : failures) {
