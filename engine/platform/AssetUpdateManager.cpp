@@ -16,7 +16,6 @@
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/UpdateManifest.h"
-#include "engine/scene/Scheduler.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -242,10 +241,10 @@ bool AssetUpdateManager::update() {
     running_ = true;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     ensureCurlReady();
-    Scheduler* scheduler = mainThreadScheduler();
+    MainThreadQueue* queue = mainThreadQueue();
     std::weak_ptr<int> alive = alive_;
-    auto post = [scheduler, alive](std::function<void()> fn) {
-        scheduler->performFunctionInMainThread([alive, fn] { if (alive.lock()) fn(); });
+    auto post = [queue, alive](std::function<void()> fn) {
+        queue->post([alive, fn] { if (alive.lock()) fn(); });
     };
     Job job{packageUrl_, versionFileUrl_, storagePath_, connectTimeoutMs_, publicKey_, packagedVersion_, limits_, cancel_,
             [post, this](int percent) { post([this, percent] { if (delegate_) delegate_->onProgress(percent); }); }};

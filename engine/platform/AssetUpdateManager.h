@@ -11,8 +11,6 @@
 
 namespace eng {
 
-class Scheduler;
-
 // Outcome codes of an update (the numbers are part of the interface).
 enum class AssetUpdateError {
     CreateFile = 0,    // a file or folder could not be written

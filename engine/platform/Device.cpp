@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 extern char** environ;
 
@@ -19,6 +18,7 @@ namespace eng {
 namespace {
 std::mutex gMutex;
 std::string gLanguageOverride;
+std::function<void()> gEndHandler;
 Device::UrlOpener gOpener;
 
 const char kDefaultStorePage[] = "https://store.example.com/apps/details?id=";
@@ -133,6 +133,19 @@ pid_t Device::spawnProcess(const std::vector<std::string>& argv) {
     return pid;
 }
 
-void Device::end() { Director::getInstance()->end(); }
+void Device::end() {
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        handler = gEndHandler;
+    }
+    if (handler) handler();
+    else log("Device::end: nothing to end (no director yet)");
+}
+
+void Device::setEndHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gEndHandler = std::move(handler);
+}
 
 }  // namespace eng

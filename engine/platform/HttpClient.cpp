@@ -6,7 +6,6 @@
 #include "engine/platform/CurlWorker.h"
 #include "engine/platform/HttpTransfer.h"
 #include "engine/platform/MainThread.h"
-#include "engine/scene/Scheduler.h"
 
 namespace eng {
 namespace {
@@ -47,7 +46,7 @@ void HttpClient::send(HttpRequest* request) {
         std::weak_ptr<Core> weak = core_;
         worker_ = std::make_unique<CurlWorker>([this, weak](HttpResult&& r) {
             auto result = std::make_shared<HttpResult>(std::move(r));
-            result->scheduler->performFunctionInMainThread([weak, result] { deliver(weak, *result); });
+            result->queue->post([weak, result] { deliver(weak, *result); });
             posted();
         });
     }
@@ -62,7 +61,7 @@ void HttpClient::send(HttpRequest* request) {
     job.limits.lowSpeedBytes = lowSpeedBytes_;
     job.limits.lowSpeedSeconds = lowSpeedSeconds_;
     job.limits.maxBodyBytes = request->getMaxBodyBytes() > 0 ? request->getMaxBodyBytes() : maxBodyBytes_;
-    job.scheduler = mainThreadScheduler();
+    job.queue = mainThreadQueue();
     core_->pending[job.id] = request;
     for (const std::string& line : job.headers) {
         if (headerLineIsSafe(line)) continue;
@@ -79,7 +78,7 @@ void HttpClient::refuse(const HttpJob& job, std::string error) {
     result->id = job.id;
     result->error = std::move(error);
     std::weak_ptr<Core> weak = core_;
-    job.scheduler->performFunctionInMainThread([weak, result] { deliver(weak, *result); });
+    job.queue->post([weak, result] { deliver(weak, *result); });
     posted();
 }
 
