@@ -114,7 +114,7 @@ bool UserDefault::retryRead() {
     for (auto& [key, value] : values_) disk.emplace(key, value);
     values_ = std::move(disk);
     diskUnread_ = false;
-    log("UserDefault: settings store %s is readable again", path_.c_str());
+    if (result == ReadResult::Loaded) log("UserDefault: settings store %s is readable again", path_.c_str());
     return true;
 }
 
