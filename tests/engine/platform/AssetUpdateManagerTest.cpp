@@ -414,7 +414,8 @@ TEST(AssetUpdateKey, DefaultKeyIsTheDevelopmentKeyOfTheSigningTool) {
     GTEST_SKIP() << "built with a deployment key";
 #endif
     if (std::getenv("MIRABEL_UPDATE_PUBLIC_KEY")) GTEST_SKIP() << "a deployment key is set";
-    std::string pubFile = fs::path(__FILE__).parent_path().string() + "/../../../tools/update-sign/development-only-update-key.pub.hex";
+    // The source root, not __FILE__: a compiler cache may make __FILE__ relative.
+    std::string pubFile = std::string(MIRABEL_SOURCE_DIR) + "/tools/update-sign/development-only-update-key.pub.hex";
     std::string hex = readText(pubFile);
     while (!hex.empty() && hex.back() == '\n') hex.pop_back();
     eng::setLogQuiet(true);
