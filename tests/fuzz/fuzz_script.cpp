@@ -1,5 +1,6 @@
 // Automation scripts: parse and run against a small scene. Commands that write files are
-// replaced (a fuzzed path must not land anywhere on the machine) and waits are short.
+// replaced (a fuzzed path must not land anywhere on the machine), and each input runs the
+// director for its first 600 frames only, so that long waits and drags stay cheap.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,8 @@
 using namespace eng;
 
 namespace {
+int framesThisInput = 0;
+
 Scene* demoScene() {
     Scene* scene = Scene::create();
     Node* button = Node::create();
@@ -40,10 +43,8 @@ ScriptRunner& runner() {
         auto noFile = [](ScriptRunner&, const ScriptRunner::Line&, std::string&) { return true; };
         sr->registerCommand("screenshot", noFile);
         sr->registerCommand("dump", noFile);
-        sr->registerCommand("wait", [](ScriptRunner& run, const ScriptRunner::Line& line, std::string& error) {
-            if (line.args.size() != 2) return error = "usage", false;
-            run.stepFrame();
-            return true;
+        sr->setFrameStepper([](float dt) {
+            if (++framesThisInput <= 600) Director::getInstance()->mainLoop(dt, false);
         });
         return sr;
     }();
@@ -53,6 +54,7 @@ ScriptRunner& runner() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptRunner& r = runner();
+    framesThisInput = 0;
     std::string script(reinterpret_cast<const char*>(data), size);
     bool ok = r.run(script, "fuzz");
     fuzz::check(ok == r.getError().empty());
