@@ -1,6 +1,8 @@
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DurableFile.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -66,16 +69,23 @@ std::string writablePathFromEnvironment() {
     return withSlash(std::string(home ? home : "/tmp") + "/.local/share/mirabel");
 }
 
+// Only regular files are read: a folder opened as a stream reports a nonsense size.
 bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<size_t>(size));
-    if (size > 0) in.read(reinterpret_cast<char*>(out.data()), size);
-    return static_cast<bool>(in) || in.eof();
+    std::string bytes;
+    if (int err = durable::readFile(path, bytes)) {
+        if (err != ENOENT) log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(err));
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// A relative folder is taken from the working folder once, so later chdir()s or the search
+// path never change which files it means.
+std::string absoluteFolder(const std::string& path) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(path, ec);
+    return withSlash(ec ? path : abs.lexically_normal().string());
 }
 }  // namespace
 
@@ -157,10 +167,14 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 
 std::string FileUtils::getWritablePath() const {
     if (!writableReady_) {
-        if (writablePath_.empty()) writablePath_ = writablePathFromEnvironment();
+        if (writablePath_.empty()) writablePath_ = absoluteFolder(writablePathFromEnvironment());
         std::error_code ec;
         fs::create_directories(writablePath_, ec);
-        if (ec) log("FileUtils: cannot create writable folder %s: %s", writablePath_.c_str(), ec.message().c_str());
+        writableBroken_ = static_cast<bool>(ec);
+        if (ec) {
+            log("FileUtils: cannot create the data folder %s: %s; progress is kept in memory for this run",
+                writablePath_.c_str(), ec.message().c_str());
+        }
         writableReady_ = true;
     }
     return writablePath_;
@@ -169,7 +183,7 @@ std::string FileUtils::getWritablePath() const {
 std::string FileUtils::defaultWritablePath() { return writablePathFromEnvironment(); }
 
 void FileUtils::setWritablePath(std::string path) {
-    writablePath_ = withSlash(std::move(path));
+    writablePath_ = path.empty() ? std::string() : absoluteFolder(path);
     writableReady_ = false;
 }
 

@@ -39,8 +39,11 @@ public:
     // Ends with '/'. Default: MIRABEL_DATA_DIR, else $XDG_DATA_HOME/mirabel/, else
     // ~/.local/share/mirabel/. Created on first use.
     std::string getWritablePath() const;
-    // An empty path goes back to the default.
+    // An empty path goes back to the default. A relative path is taken from the working
+    // folder now and kept absolute.
     void setWritablePath(std::string path);
+    // True once getWritablePath() found that the folder cannot be created (logged once).
+    bool isWritablePathBroken() const { return writableReady_ && writableBroken_; }
     static std::string defaultWritablePath();
     // Value of "--data-dir DIR" or "--data-dir=DIR" in argv, empty when absent.
     static std::string dataDirFromArgs(int argc, const char* const* argv);
@@ -63,6 +66,7 @@ private:
     std::vector<std::string> searchPaths_;
     mutable std::string writablePath_;
     mutable bool writableReady_ = false;
+    mutable bool writableBroken_ = false;
 };
 
 }  // namespace eng

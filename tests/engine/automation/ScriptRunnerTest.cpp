@@ -158,6 +158,8 @@ TEST_F(DemoScene, ExpectationsPassOrStopTheRunWithTheLineAndWhy) {
         {"tap Nobody", "script:1: no node named 'Nobody' in the running scene"},
         {"tap 10,abc", "script:1: '10,abc' is not a design point x,y (two numbers) nor a node name"},
         {"wait soon", "script:1: 'soon' is not a number of seconds"},
+        {"wait 1e8", "script:1: wait of 1e8 s is longer than the limit of 3600 s of game time"},
+        {"drag 1,1 5,5 3601", "script:1: drag of 3601 s is longer than the limit of 3600 s of game time"},
         {"log \"open", "script:1: unterminated quote"},
     };
     for (const auto& [script, message] : failures) {
