@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
     LogFile logFile;
     if (logFile.open(eng::FileUtils::getInstance()->getWritablePath()))
         eng::setLogSink([&logFile](const std::string& line) { logFile.write(line); });
+    // A data folder that cannot be made was already said, with its path, by FileUtils.
+    else if (eng::FileUtils::getInstance()->isWritablePathBroken())
+        eng::log("logging to standard error only");
     else
         eng::log("can't write the log file in %s; logging to standard error only",
                  eng::FileUtils::getInstance()->getWritablePath().c_str());
