@@ -11,12 +11,13 @@ namespace {
 ENG_ASSET_FILES(kTimerFiles, miniTimerBar::kBackground, miniTimerBar::kFill);
 }
 
-miniTimerBar* miniTimerBar::create() { return eng::createRef<miniTimerBar>(); }
-
-bool miniTimerBar::init() {
-    initWithFile(kBackground);
-    initTimerBar();
-    return true;
+miniTimerBar* miniTimerBar::create() {
+    // initWithFile runs the sprite's virtual init, so the bar is built after it, not inside it.
+    auto* bar = new miniTimerBar();
+    bar->initWithFile(kBackground);
+    bar->initTimerBar();
+    bar->autorelease();
+    return bar;
 }
 
 void miniTimerBar::initTimerBar() {

@@ -11,7 +11,6 @@ class ProgressTimer;
 class miniTimerBar : public eng::Sprite {
 public:
     static miniTimerBar* create();
-    bool init() override;
 
     void setMaxTime(float seconds);
     void setCurTime(float seconds);
@@ -26,6 +25,9 @@ public:
 
     static constexpr const char* kBackground = "MiniGames/mini_timer01_bg.png";
     static constexpr const char* kFill = "MiniGames/mini_timer01_fg.png";
+
+protected:
+    miniTimerBar() = default;
 
 private:
     void initTimerBar();
