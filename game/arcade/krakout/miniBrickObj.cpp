@@ -36,6 +36,7 @@ void miniBrickObj::setBrickType(int16_t type) {
 
 void miniBrickObj::setRewardItem(int16_t item) {
     reward_ = item;
+    if (item == 0) return;
     eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("mini_kk_gifticon_0.png");
     eng::Sprite* mark = frame ? eng::Sprite::createWithSpriteFrame(frame) : eng::Sprite::create();
     mark->setPosition(40, 10);
