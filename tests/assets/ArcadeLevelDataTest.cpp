@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/PlistReader.h"
 #include "tests/assets/ResourceRoot.h"
 
 namespace {
@@ -62,6 +64,18 @@ std::vector<Item> items(const std::string& array) {
 
 class ArcadeLevelData : public ::testing::Test {
 protected:
+    // Frame names of a sheet of the resource tree.
+    std::set<std::string> sheetFrames(const std::string& plist) const {
+        std::ifstream in(std::string(assetTestResourceRoot()) + "/" + plist, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        eng::PlistValue doc = eng::PlistReader::parse(all.str());
+        std::set<std::string> names;
+        if (const eng::PlistValue* frames = doc.find("frames"))
+            for (const auto& key : frames->keys()) names.insert(key);
+        return names;
+    }
+
     void SetUp() override {
         const char* root = assetTestResourceRoot();
         if (!root) GTEST_SKIP() << "no resource tree: set MIRABEL_RES_DIR";
@@ -109,9 +123,11 @@ TEST_F(ArcadeLevelData, AirJumpGroupsClimbWithoutHolesAndEveryStepIsReachable) {
     EXPECT_EQ(static_cast<int>(levels.size()), *levels.rbegin()) << "a level without groups ends the climb there";
 }
 
-// A FindDiff level without groups leaves the board empty for the rest of the game.
+// A FindDiff level without groups leaves the board empty for the rest of the game; a
+// picture missing from the sheet leaves a cell empty.
 TEST_F(ArcadeLevelData, FindDiffHasEveryLevelAndEachGridFitsTheBoard) {
     auto all = groups(root_, "find_diff", "diff_group");
+    auto frames = sheetFrames("MiniGames/miniFindDiff.plist");
     std::map<int, int> perLevel;
     for (auto* g : all) {
         int level = number(g, "level"), cols = number(g, "cols"), rows = number(g, "rows");
@@ -124,20 +140,22 @@ TEST_F(ArcadeLevelData, FindDiffHasEveryLevelAndEachGridFitsTheBoard) {
         EXPECT_FALSE(a.empty());
         EXPECT_FALSE(b.empty());
         EXPECT_NE(a, b) << "level " << level << ": the odd picture must differ";
+        EXPECT_TRUE(frames.count(a) && frames.count(b)) << "level " << level << ": " << a << " / " << b;
     }
     for (int level = 1; level <= kFindDiffLevels; ++level) EXPECT_GT(perLevel[level], 0) << "level " << level;
 }
 
-// Fish swim where the hook reaches, something can be caught from the first second, and
-// every kind is worth catching.
+// Fish show frames of the sheet, swim where the hook reaches, something can be caught from
+// the first second, and every kind is worth catching.
 TEST_F(ArcadeLevelData, FishingKindsSwimWithinReachAndOneShowsFromTheStart) {
     auto all = groups(root_, "fishing", "fish_group");
     ASSERT_FALSE(all.empty());
+    auto frames = sheetFrames("MiniGames/miniFishing.plist");
     bool fromStart = false;
     for (auto* g : all) {
         std::string name = text(g, "nml_img");
-        EXPECT_FALSE(name.empty());
-        EXPECT_FALSE(text(g, "cap_img").empty()) << name;
+        EXPECT_TRUE(frames.count(name)) << "swimming frame '" << name << "'";
+        EXPECT_TRUE(frames.count(text(g, "cap_img"))) << "caught frame of " << name;
         int y = number(g, "pos_y");
         EXPECT_GT(y, kHookFloor) << name;
         EXPECT_LT(y, kFishingAreaTop) << name;
