@@ -65,6 +65,7 @@ eng::Sprite* miniBaseGame::buildCaptionRow(const char* caption, float y, eng::La
 void miniBaseGame::buildHud() {
     float W = playWidth_, H = playHeight_;
     closeItem_ = eng::MenuItemImage::create(kCloseNormal, kClosePressed, [this](eng::Ref* sender) { menuBackCallback(sender); });
+    closeItem_->setName("mini_game_close");
     closeItem_->setPosition(W - 60, H - 60);
     eng::Menu* menu = eng::Menu::create(closeItem_);
     menu->setPosition(0, 0);
@@ -77,6 +78,7 @@ void miniBaseGame::buildHud() {
     highestRowWidth_ = highestCaption_->getContentSize().width + 5 + highestNumber_->getContentSize().width;
 
     scoreLabel_ = miniNumberLabels::score("0");
+    scoreLabel_->setName("mini_score_label");
     scoreLabel_->setAnchorPoint({0.5f, 0.5f});
     scoreLabel_->setPosition(W / 2, H - 125);
     addChild(scoreLabel_, kHudZOrder);

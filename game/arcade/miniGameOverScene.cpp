@@ -87,8 +87,10 @@ void miniGameOverScene::showGameOverScene(int result, int score, int target) {
     char text[32];
     std::snprintf(text, sizeof text, "%d", target);
     buildRow("MiniGames/mini_txt_target", text, P.height - 130, targetNumber_);
+    targetNumber_->setName("mini_target_number");
     std::snprintf(text, sizeof text, "%d", score);
     buildRow("MiniGames/mini_txt_yours", score == -1 ? ";" : text, P.height - 180, yoursNumber_);
+    yoursNumber_->setName("mini_yours_number");
     buildPrizeBox();
     buildOkButton();
 

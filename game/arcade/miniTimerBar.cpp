@@ -31,6 +31,7 @@ void miniTimerBar::initTimerBar() {
     addChild(bar_, 1);
 
     number_ = miniNumberLabels::small("0");
+    number_->setName("mini_timer_number");
     number_->setAnchorPoint({0.5f, 0.5f});
     number_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     addChild(number_, 8);
