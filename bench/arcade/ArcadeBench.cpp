@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
         stepFor(app, 0.1f);
     }
     std::printf("arcade benchmark (headless, software renderer, 640x1136, %d frames a row)\n", frames);
-    std::printf("  %-26s median %6.2f ms   (goal <= 100 ms)\n", "opening the arcade", figures(opens).median);
+    Figures open = figures(opens);
+    std::printf("  %-26s median %6.2f  p95 %6.2f  worst %6.2f ms   (goal <= 100 ms)\n", "opening the arcade", open.median,
+                open.p95, open.worst);
 
     auto* jewels = openGame<miniGameJewels>(0);
     stepFor(app, 2.5f);

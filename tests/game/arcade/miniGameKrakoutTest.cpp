@@ -64,6 +64,19 @@ TEST_F(Krakout, BallSpeedRules) {
     EXPECT_NEAR(b->getAngle(), 90, 1e-3);
 }
 
+TEST_F(Krakout, ABallPushedOffThePaddleByTheWallStaysInTheField) {
+    start();
+    launch();
+    game->getPaddle()->setPositionX(20 + game->getPaddle()->getContentSize().width / 2);
+    miniKrakoutBallObj* b = firstBall();
+    // Squeezed between the wall and the paddle's left end, the nearest edge is the paddle's left.
+    b->setPosition(30, game->getPaddle()->getPositionY());
+    b->setAngle(270);
+    b->setSpeed(350);
+    game->onBallsMoveStep(1.0f / 60.0f);
+    EXPECT_GE(b->getPositionX(), 30);
+}
+
 TEST_F(Krakout, MovingPaddleBendsTheBounceWithinTenToOneSeventyDegrees) {
     const float dt = 1.0f / 60.0f;
     struct Case { float angle; float samples; float bent; };
