@@ -140,8 +140,11 @@ TEST_F(ArcadeFrame, ReachingTheTargetReportsOneAfterTheUnlockThenMinusOneOnOk) {
     wait(0.5f);
     EXPECT_EQ(results, std::vector<int>{1});
     EXPECT_TRUE(panel->isOkEnabled());
-    tap(panel->getOkButton());
-    tap(panel->getOkButton());
+    eng::Vec2 ok = worldCentre(panel->getOkButton());
+    for (int i = 0; i < 2; ++i) {
+        touch(eng::EventTouch::Phase::BEGAN, ok);
+        touch(eng::EventTouch::Phase::ENDED, ok);
+    }
     wait(0.1f);
     EXPECT_EQ(results, (std::vector<int>{1, -1}));
     EXPECT_EQ(arcade()->getGlobalLayer(), nullptr);
