@@ -112,3 +112,25 @@ TEST_F(miniGameDatasFile, MissingOrBrokenFileGivesEmptyListsWithALogLine) {
     ASSERT_EQ(fish.size(), 1u);
     EXPECT_EQ(fish[0]->score, 5);
 }
+
+TEST_F(miniGameDatasFile, ShippedLevelDataFillsAllThreeKinds) {
+    miniRecordList<miniObjPosGroupInfo> jumps;
+    miniRecordList<miniObjDiffGroupInfo> diffs;
+    miniRecordList<miniObjFishingInfo> fish;
+    miniGameDatas::getAirJumpPosDatas(jumps);
+    miniGameDatas::getFindDiffGameDatas(diffs);
+    miniGameDatas::getFishingGameDatas(fish);
+    ASSERT_FALSE(jumps.empty());
+    ASSERT_FALSE(diffs.empty());
+    ASSERT_FALSE(fish.empty());
+    for (const auto& group : jumps) EXPECT_FALSE(group->items.empty()) << "level " << group->level;
+    for (const auto& grid : diffs) {
+        EXPECT_GT(grid->cols * grid->rows, 1);
+        EXPECT_FALSE(grid->imgA.empty());
+        EXPECT_FALSE(grid->imgB.empty());
+    }
+    for (const auto& kind : fish) {
+        EXPECT_GT(kind->score, 0);
+        EXPECT_FALSE(kind->normalImage.empty());
+    }
+}
