@@ -81,6 +81,21 @@ void row(const char* name, int frames, const std::function<void()>& busy) {
                 drawn.median, drawn.p95, drawn.worst, cpu.median, null.getDrawCalls() / static_cast<unsigned>(frames));
 }
 
+// Milliseconds from the chooser's choice to the game's first drawn frame.
+double switchInto(int index) {
+    auto* arcade = miniGameShared::getInstance();
+    arcade->openMiniGameSelector(nullptr, GameManager::getInstance()->getKeyboard());
+    auto* director = eng::Director::getInstance();
+    auto t0 = Clock::now();
+    arcade->openMiniGame(index);
+    director->getScheduler()->update(kDt);
+    director->drawScene();
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    arcade->closeMiniGames();
+    director->getScheduler()->update(kDt);
+    return ms;
+}
+
 template <class Game>
 Game* openGame(int index) {
     auto* arcade = miniGameShared::getInstance();
@@ -138,6 +153,13 @@ int main(int argc, char** argv) {
     Figures open = figures(opens);
     std::printf("  %-26s median %6.2f  p95 %6.2f  worst %6.2f ms   (goal <= 100 ms)\n", "opening the arcade", open.median,
                 open.p95, open.worst);
+
+    for (auto [index, name] : {std::pair{0, "switch into Jewels"}, std::pair{6, "switch into Krakout"}}) {
+        std::vector<double> switches;
+        for (int i = 0; i < 10; ++i) switches.push_back(switchInto(index));
+        Figures f = figures(switches);
+        std::printf("  %-26s median %6.2f  p95 %6.2f  worst %6.2f ms\n", name, f.median, f.p95, f.worst);
+    }
 
     auto* jewels = openGame<miniGameJewels>(0);
     stepFor(app, 2.5f);
