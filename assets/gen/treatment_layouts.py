@@ -197,10 +197,61 @@ def menu():
     }
 
 
+# --- Selection map ---------------------------------------------------------------------
+
+# Head places on the map, as fractions of the screen (N = 1..6, the path winds upward).
+SLOTS = [(150, 940), (470, 800), (160, 660), (480, 520), (170, 380), (450, 230)]
+
+
+def percent(x, y_from_top):
+    return [round(x / 640.0, 4), round(1 - y_from_top / 1136.0, 4)]
+
+
+def digits(name, text, scale, **props):
+    return node("TextAtlas", name, text=text, atlas="ImgRes/zs_num.png", itemSize=[47, 61], startChar="/",
+                scale=scale, **props)
+
+
+def select_role():
+    children = [node("Sprite", "Img_Bg", image={"file": "ImgRes/select/select_bg.png"}, positionPercent=[0.5, 0.5])]
+    for n, (x, y) in enumerate(SLOTS, start=1):
+        side = 1 if x < 320 else -1
+        children.append(node("ImageView", "Img_Stage_%d" % n, image={"frame": "select_gk_0.png"},
+                             positionPercent=percent(x + 118 * side, y + 52), zOrder=1, children=[
+                                 sprite("Number", "select_number.png", position=[86, 86], children=[
+                                     digits("Text_Number", str(n), 0.5, positionPercent=[0.5, 0.5])])]))
+        children.append(node("ImageView", "Img_Head_%d" % n, image={"frame": "select_rw_%d.png" % n},
+                             positionPercent=percent(x, y), zOrder=2))
+    ufo_x, ufo_y = SLOTS[5]
+    children += [
+        node("Panel", "Panel_Lock", size=[230, 230], anchor=[0.5, 0.5], positionPercent=percent(ufo_x, ufo_y),
+             touchEnabled=True, zOrder=3, children=[
+                 sprite("Sprite_Ufo", "select_ufo.png", position=[115, 130]),
+                 sprite("Sprite_UfoLock", "select_lock.png", position=[190, 60], scale=0.8),
+                 sprite("Sprite_UfoGem", "pub_gem.png", position=[62, 20], scale=0.8),
+                 digits("Text_UfoPrice", "900", 0.62, position=[122, 20])]),
+        node("Button", "Button_Home", normal={"frame": "pub_btn_home.png"}, positionPercent=[0.1, 0.945],
+             touchEnabled=True, zOrder=4),
+        node("ImageView", "Img_Gold", image={"frame": "select_gold.png"}, positionPercent=[0.79, 0.945], zOrder=4,
+             children=[node("TextBMFont", "Text_Gold", text="0", font="font/fnt_mirabel1.fnt", position=[140, 40])]),
+        node("Button", "Button_Mini", normal={"frame": "select_btn_mini.png"}, position=[556, 84],
+             touchEnabled=True, zOrder=4, children=[
+                 sprite("Sprite_Mini", "pt_an_mini_en.png", positionPercent=[0.5, 1.12])]),
+        node("Panel", "Panel_Notice", sizePercent=[1, 1], anchor=[0, 0], backgroundColor=[0, 0, 0], opacity=0,
+             cascadeOpacity=False, zOrder=8),
+        node("Sprite", "Sprite_RoleKuang", image={"frame": "select_kuang.png"}, anchor=[0.5, 0],
+             positionPercent=[0.5, 1.0], zOrder=9, children=[
+                 node("ImageView", "Img_Role", image={"frame": "role_1.png"}, position=[80, 172], scale=0.85)]),
+    ]
+    return {"version": 1, "type": "Node", "name": "SelectRole", "designSize": DESIGN,
+            "spriteSheets": ["ImgRes/SelectRole.plist", "ImgRes/Dialog.plist"], "children": children}
+
+
 def main():
     for row in PATIENTS:
         write("UI" + row[0], patient(*row))
     write("UIMenu", menu())
+    write("SelectRole", select_role())
 
 
 if __name__ == "__main__":
