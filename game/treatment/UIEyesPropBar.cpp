@@ -319,8 +319,8 @@ void UIEyes::onTouchPropBegan(eng::ui::Widget* icon) {
     if (name != kTissueTool) icon->setOpacity(0);
     eng::Node* scale = iconScalePanel(dragged_);
     if (scale && scale->getColor().r == 255) createPropNoticePic("ImgRes/help/help_" + name + ".png", true);
+    currentPropId_ = record ? record->id : -1;
     if (!record) return;
-    currentPropId_ = record->id;
     for (const auto& swap : kPickUpSwaps) {
         if (swap.id != record->id) continue;
         eng::Node* holder = findBelow(propAnimation_, swap.holder);
@@ -468,6 +468,9 @@ void UIEyes::onFlownBack(eng::Node* copy, const std::string& name, int id) {
     eng::RefPtr<eng::Node> keep(copy);
     auto clear = clearHandlers_.find(id);
     if (clear != clearHandlers_.end()) (this->*(clear->second))(id, name);
+    // A tool with no problem to treat has done its work once used, so a bar holding it can end.
+    const T_PropBaseData* record = EyesData::getInstance()->getPropBaseData(name);
+    if (record && record->id == id && DiseaseTable::kind(id) == DiseaseKind::None) setPropToNowPropStutas(name, true);
     if (eng::Node* icon = propPanel_ ? propPanel_->getChildByName(name) : nullptr) {
         icon->setVisible(true);
         icon->setOpacity(255);
