@@ -114,6 +114,9 @@ void UISelRole::updateStageButtonStutas() {
         stage->addChild(marker);
         marker->runAction(eng::RepeatForever::create(PlumeHelper::createAnimate("select_gk_%d.png", 1, 2, 0.2f)));
     }
+    // Widgets switched on after loading report nowhere until they are wired again.
+    for (int n = 1; n <= kPatients; ++n)
+        for (const char* pattern : {"Img_Stage_%d", "Img_Head_%d"}) layout_->resetWidgetTouchEvent(numbered(pattern, n).c_str());
     if (eng::Node* lock = layout_->findWithByName("Panel_Lock")) lock->setLocalZOrder(3);
     if (eng::Node* notice = layout_->findWithByName("Panel_Notice")) {
         setTouchable(notice, false);
