@@ -7,6 +7,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/platform/AudioEngine.h"
 #include "game/host/DesktopHost.h"
+#include "game/treatment/UIEyes.h"
 
 namespace {
 using Line = eng::ScriptRunner::Line;
@@ -71,6 +72,16 @@ void registerGameScriptCommands(eng::ScriptRunner& runner) {
             return false;
         }
         host.answerGate(line.textFrom(1) == "pass");
+        return true;
+    });
+    // The tool bar of the next treatment scene, instead of one of the three at random.
+    runner.registerCommand("treat-variant", [](eng::ScriptRunner&, const Line& line, std::string& error) {
+        int variant = line.args.size() == 2 ? std::atoi(line.args[1].c_str()) : -1;
+        if (variant < 0 || variant > 2 || line.args[1].find_first_not_of("012") != std::string::npos) {
+            error = "usage: treat-variant <0|1|2>";
+            return false;
+        }
+        UIEyes::setNextVariant(variant);
         return true;
     });
 }
