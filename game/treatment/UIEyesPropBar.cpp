@@ -511,4 +511,3 @@ void UIEyes::openMakeupPicker(const std::string& toolName) {
 void UIEyes::openEyeShadowPicker() { flyBackFromHook("eye-shadow picker"); }
 void UIEyes::openSterilisationDialog() { flyBackFromHook("sterilisation dialog"); }
 void UIEyes::popupSubPropsBar(int) { flyBackFromHook("vision test"); }
-void UIEyes::showClockAnimate() { eng::log("tool clock is not built yet"); }

@@ -66,10 +66,10 @@ TEST_F(TreatmentScene, GroupProblemWithThreeSpotsIsDoneAtTheThirdFlyBack) {
         EXPECT_EQ(find("dj_qdg")->getOpacity(), 255);
     }
     EXPECT_EQ(scene->getDiseaseNode(0), nullptr);
+    EXPECT_NE(find("Clock_Face"), nullptr);  // the pimple cream's animation holds a clock event
     wait(2.5f);
     EXPECT_EQ(find("gedapian_1"), nullptr);
     EXPECT_EQ(find("gedapian_3"), nullptr);
-    EXPECT_TRUE(logged("tool clock is not built yet"));
 }
 
 TEST_F(TreatmentScene, StretchToolShowsItsProblemOnlyWhileTheEyesAreHeldOpen) {
