@@ -247,11 +247,322 @@ def select_role():
             "spriteSheets": ["ImgRes/SelectRole.plist", "ImgRes/Dialog.plist"], "children": children}
 
 
+# --- Tool bars ---------------------------------------------------------------------------
+
+ICON_X = [130, 257, 383, 510]
+# Per patient, the three variants: (page 0 tools, page 1 tools); a name ending in "*" is
+# locked until bought.
+BARS = {
+    "Role1Girl": [("zhijin yys qdg sj", "sdt jmg"), ("xyy yys nz mq", "fb yt"), ("zhijin jdq bd yg", "xdq pw")],
+    "Role2Primitive": [("zhijin yg sj bd", "sdt xyy"), ("zhijin mq nz qdg", "jdq pw"), ("yys yg fb xdq", "zhijin yt")],
+    "Role3Sor": [("yt yys zhijin jmg", "sdt pw"), ("bd nz xyy yg", "qdg sj"), ("mq yt fb jdq", "zhijin xdq")],
+    "Role4Teacher": [("yt zhijin yys fb", "sdt pw"), ("yt bd mq jmg", "xyy qdg"), ("yt nz sj yg", "xdq jdq")],
+    "Role5Atd": [("yys yt zhijin pw", "sdt jmg"), ("xyy yt mq bd", "fb qdg"), ("zhijin nz yg sj", "jdq xdq")],
+    "Role6Alien": [("jmg sdt yys qdg", "zhijin sj"), ("mq nz bd yg", "pw xyy"), ("jmg fb jdq xdq", "yt zhijin")],
+}
+
+
+def icon(tool, x, locked):
+    name = "dj_" + tool
+    inner = [node("ImageView", "Img_Icon", image={"frame": name + ".png"}, position=[60, 60]),
+             node("Node", "A_" + name, position=[60, 60], anchor=[0.5, 0.5], scale=0.75)]
+    if locked:
+        inner.append(node("Panel", "Panel_Lock", size=[120, 120], anchor=[0.5, 0.5], position=[60, 60], children=[
+            node("ImageView", "Img_Lock", image={"frame": "prop_lock.png"}, position=[60, 60])]))
+    return node("Panel", name, size=[120, 120], anchor=[0.5, 0.5], position=[x, 0], touchEnabled=True, children=[
+        node("Panel", "Panel_Scale", size=[120, 120], anchor=[0.5, 0.5], position=[60, 60], scale=0.8,
+             children=inner)])
+
+
+def tool_bar(role, variant, pages):
+    icons = []
+    for page, tools in enumerate(pages):
+        for slot, tool in enumerate(tools.split()):
+            icons.append(icon(tool.rstrip("*"), ICON_X[slot] + 640 * page, tool.endswith("*")))
+    return {"version": 1, "type": "Node", "name": "UIProp_%s_%d" % (role, variant), "designSize": DESIGN,
+            "spriteSheets": ["ImgRes/Prop.plist"],
+            "children": [node("Panel", "Panel_Parent", size=[1280, 10], anchor=[0, 0], position=[0, 0],
+                              children=icons)]}
+
+
+# --- Tool animations ---------------------------------------------------------------------
+
+LENGTH = 130   # frames; the cure of a spot (1 s wait, 1 s fade) ends inside the animation
+
+
+def keys(*pairs):
+    return [{"frame": f, "value": v} for f, v in pairs]
+
+
+class Motion:
+    """Builds one tool's timeline: where the tool works and what it does there."""
+
+    def __init__(self, part):
+        self.part = "Tool/" + part
+        self.tracks = []
+        self.effects = []
+
+    def track(self, path, prop, *pairs):
+        self.tracks.append({"node": path, "property": prop, "keys": keys(*pairs)})
+
+    def tool(self, prop, *pairs):
+        self.track(self.part, prop, *pairs)
+
+    def effect(self, frame, appear, gone, start, end, scale=(1, 1), fade=True):
+        """An effect sprite shown from `appear` to `gone`, moving from start to end."""
+        gone = min(gone, LENGTH)
+        name = "fx_%d" % (len(self.effects) + 1)
+        self.effects.append(sprite(name, frame, position=list(start), visible=False))
+        path = "Tool/" + name
+        self.track(path, "visible", (0, False), (appear, True), (gone, False))
+        self.track(path, "position", (appear, list(start)), (gone, list(end)))
+        self.track(path, "scale", (appear, scale[0]), (gone, scale[1]))
+        if fade:
+            self.track(path, "opacity", (appear, 255), (gone - 8, 255), (gone, 0))
+
+    def work(self, pose, moves, rotation=None):
+        """Rest at (0, 0), go to pose, visit each (frame, offset) of moves, come back."""
+        px, py = pose
+        pairs = [(0, [0, 0]), (18, [px, py])]
+        pairs += [(f, [px + dx, py + dy]) for f, (dx, dy) in moves]
+        pairs += [(LENGTH - 18, [px, py]), (LENGTH, [0, 0])]
+        self.tool("position", *pairs)
+        if rotation:
+            self.tool("rotation", *rotation)
+
+
+def sparkles(m, frames, spread=40):
+    for i, f in enumerate(frames):
+        x = (-1) ** i * spread * (0.4 + 0.3 * (i % 3))
+        m.effect("fx_sparkle.png", f, f + 24, (x, 10), (x * 1.3, 40), scale=(0.3, 1.1))
+
+
+def dab(m, pose, fx=None):
+    m.work(pose, [(30 + 24 * i + d, (0, -10 if d == 0 else 0)) for i in range(3) for d in (0, 12)])
+    for i in range(3):
+        if fx:
+            m.effect(fx, 32 + 24 * i, 60 + 24 * i, (0, 0), ((-1) ** i * 18, 14), scale=(0.4, 1.2))
+    sparkles(m, [40, 64, 88])
+
+
+def wipe(m, pose, fx="fx_foam.png"):
+    m.work(pose, [(30 + 20 * i, ((-1) ** i * 30, -4)) for i in range(4)],
+           rotation=[(0, 0)] + [(30 + 20 * i, (-1) ** i * 10) for i in range(4)] + [(LENGTH - 18, 0)])
+    for i in range(3):
+        m.effect(fx, 36 + 20 * i, 70 + 20 * i, ((-1) ** i * 24, 0), ((-1) ** i * 34, 20), scale=(0.5, 1))
+    sparkles(m, [60, 90])
+
+
+def drops(m, pose, tip, tilt=0):
+    m.work(pose, [(40, (0, 0)), (90, (0, 0))],
+           rotation=[(0, 0), (18, tilt), (LENGTH - 18, tilt), (LENGTH, 0)] if tilt else None)
+    for i in range(3):
+        f = 30 + 22 * i
+        m.effect("fx_drop.png", f, f + 20, tip, (0, 4), scale=(0.7, 1))
+    m.effect("fx_foam.png", 100, 122, (0, 0), (0, 12), scale=(0.4, 1.2))
+    sparkles(m, [96, 110])
+
+
+def pick(m, pose):
+    m.work(pose, [(34, (0, -8)), (52, (0, -8)), (84, (0, 40)), (100, (0, 40))])
+    m.tool("scale", (0, [1, 1]), (40, [1, 1]), (48, [0.86, 1]), (100, [0.86, 1]), (112, [1, 1]))
+    sparkles(m, [56, 80])
+
+
+def spray(m, pose, nozzle):
+    m.work(pose, [(28, (0, 0)), (96, (0, 0))])
+    m.tool("scale", (0, [1, 1]), (28, [1, 1]), (34, [1, 0.94]), (40, [1, 1]), (58, [1, 0.94]), (64, [1, 1]),
+           (82, [1, 0.94]), (88, [1, 1]))
+    for f in (32, 56, 80):
+        m.effect("fx_mist.png", f, f + 30, nozzle, (0, 0), scale=(0.3, 1.5))
+    sparkles(m, [70, 100])
+
+
+def press(m, pose, fx):
+    m.work(pose, [(40, (0, -6)), (70, (0, -6)), (100, (0, -6))])
+    m.tool("scale", (0, [1, 1]), (40, [1.1, 0.92]), (55, [1, 1]), (70, [1.1, 0.92]), (85, [1, 1]),
+           (100, [1.1, 0.92]), (112, [1, 1]))
+    for i in range(4):
+        f = 30 + 18 * i
+        x = (-1) ** i * (30 + 10 * i)
+        m.effect(fx, f, f + 34, (x, 20), (x * 1.4, 70), scale=(0.5, 1))
+
+
+def shine(m, pose, lens):
+    m.work(pose, [(30, (0, 0)), (100, (0, 0))], rotation=[(0, 0), (18, -8), (60, 8), (100, -8), (LENGTH, 0)])
+    beam = sprite("fx_beam", "fx_beam.png", position=[lens[0] - 90, lens[1]], visible=False)
+    m.effects.append(beam)
+    m.track("Tool/fx_beam", "visible", (0, False), (22, True), (LENGTH - 16, False))
+    m.track("Tool/fx_beam", "opacity", (22, 0), (34, 255), (60, 160), (80, 255), (LENGTH - 20, 255), (LENGTH - 16, 0))
+    m.track("Tool/fx_beam", "rotation", (0, 0), (18, -8), (60, 8), (100, -8), (LENGTH, 0))
+    sparkles(m, [50, 80, 100])
+
+
+def hover(m, pose):
+    m.work(pose, [(40, (0, 6)), (70, (0, -6)), (100, (0, 6))])
+    m.tool("scale", (0, 1), (30, 1.1), (60, 1), (90, 1.1), (LENGTH, 1))
+    sparkles(m, [40, 70, 100])
+
+
+def up(tip):
+    """A tip given in picture pixels from the middle (y down) as the pose that puts it on the target."""
+    return (-tip[0], tip[1])
+
+
+# name: (None, kind, kind arguments) for a tool that moves whole, or
+#       (parts [(node name, frame, visible)], the part that moves, kind, kind arguments)
+TOOLS = {
+    "qdg": (None, dab, (up((0, 50)), "fx_cream.png")),
+    "fb": ([("fenbinghe", "dj_part_fenbinghe.png", True), ("fenbing", "dj_part_fenbing.png", False)],
+           "fenbing", dab, ((0, 16), "fx_powder.png")),
+    "sdt": (None, shine, ((130, 0), (88, 0))),
+    "jmg": ([("tool", "dj_jmg.png", True)], "tool", wipe, ((-22, -35), "fx_sparkle.png")),
+    "yj": (None, hover, ((0, 0),)),
+    "bd": (None, press, ((0, 6), "fx_snow.png")),
+    "sj": (None, wipe, ((0, -30),)),
+    "xyy": (None, drops, ((-10, 70), (-40, 50), -50)),
+    "nz": (None, pick, (up((0, 50)),)),
+    "pgj": (None, hover, ((0, 0),)),
+    "fdj": (None, hover, ((12, -12),)),
+    "mt": (None, hover, ((0, 0),)),
+    "mq": (None, wipe, ((36, 36), "fx_sparkle.png")),
+    "yanying": ([("yanyinghe", "dj_part_yanyinghe.png", True), ("yanyingbi", "dj_part_yanyingbi.png", False)],
+                "yanyingbi", wipe, ((24, 10), "fx_powder.png")),
+    "yg": (None, dab, (up((0, 52)), "fx_cream.png")),
+    "pw": (None, spray, ((80, 60), (30, 94))),
+    "jjm": (None, hover, ((0, 0),)),
+    "yt": (None, press, ((0, 0), "fx_sparkle.png")),
+    "mb": (None, hover, ((38, 38),)),
+    "yys": (None, drops, ((0, 110), (0, 54))),
+    "jdq": (None, dab, ((32, 32), None)),
+    "xdq": (None, dab, (up((0, 48)), None)),
+    "zhijin": ([("dj_zhijin_he", "dj_part_zhijin_he.png", True), ("zhijin_tissue", "dj_part_zhijin_tissue.png", True)],
+               "zhijin_tissue", wipe, ((0, -35), "fx_sparkle.png")),
+}
+CLOCK_TOOLS = {"bd", "yt"}   # held on a while: the clock shows how long
+
+
+def animation(tool):
+    spec = TOOLS[tool]
+    if len(spec) == 4:
+        parts, moving, kind, args = spec
+    else:
+        parts, moving, kind, args = None, "tool", spec[1], spec[2]
+    if parts is None:
+        parts = [("tool", "dj_%s.png" % tool, True)]
+    m = Motion(moving)
+    kind(m, *args)
+    children = [sprite(n, f, visible=v) for n, f, v in parts] + m.effects
+    timeline = {"duration": LENGTH, "tracks": m.tracks}
+    if tool in CLOCK_TOOLS:
+        timeline["events"] = [{"frame": 30, "name": "clock"}]
+    return {"version": 1, "type": "Node", "name": "Animate_dj_" + tool, "designSize": DESIGN,
+            "spriteSheets": ["ImgRes/Prop.plist", "ImgRes/Eyes.plist"],
+            "children": [node("Node", "Tool", positionPercent=[0.5, 0.5], children=children)],
+            "timeline": timeline}
+
+
+# --- Eye problems ------------------------------------------------------------------------
+
+# Canvas sizes of the problem frames (the spots' markers stand on their top edge).
+FRAME_SIZE = {
+    "eye_pimple.png": (40, 40), "eye_pimple_big.png": (64, 56), "eye_milia.png": (48, 40),
+    "eye_freckle.png": (90, 64), "eye_lash_row.png": (160, 110), "eye_lash_row_ufo.png": (160, 170),
+    "eye_bruise.png": (110, 74), "eye_cream.png": (80, 64), "eye_stray_lash.png": (44, 34),
+    "eye_germ_1.png": (68, 64), "eye_germ_2.png": (68, 64), "eye_germ_3.png": (68, 64), "eye_germ_4.png": (68, 64),
+    "eye_gunk.png": (48, 44), "eye_sty.png": (48, 40), "eye_scratch.png": (68, 40), "eye_crust.png": (42, 36),
+    "eye_tear_stream.png": (40, 140), "eye_vein.png": (52, 34),
+}
+
+
+def spot(name, frame, x, y, rotation=0, flip=False, opacity=255):
+    w, h = FRAME_SIZE[frame]
+    props = {"image": {"frame": frame}, "position": [x, y], "children": [marker(position=[w / 2, h])]}
+    if rotation:
+        props["rotation"] = rotation
+    if flip:
+        props["flipX"] = True
+    if opacity != 255:
+        props["opacity"] = opacity
+    return node("ImageView", name, **props)
+
+
+def group(layout, key, frame, places, **extra):
+    spots = []
+    for i, place in enumerate(places, start=1):
+        x, y = place[0], place[1]
+        opts = dict(extra)
+        if len(place) > 2:
+            opts["rotation"] = place[2]
+        if len(place) > 3:
+            opts["flip"] = place[3]
+        spots.append(spot("%s_%d" % (key, i), frame(i) if callable(frame) else frame, x, y, **opts))
+    return layout, [node("Panel", "Panel_Parent", anchor=[0, 0], position=[0, 0], children=spots)]
+
+
+def lids(layout, y):
+    """The eye-shadow targets: the two upper lids, left first."""
+    spots = [node("ImageView", "Img_%s" % side, size=[120, 60], position=[x, y],
+                  children=[marker(position=[60, 60])]) for side, x in (("Left", -100), ("Right", 100))]
+    return layout, [node("Panel", "Panel_Parent", anchor=[0, 0], position=[0, 0], children=spots)]
+
+
+def picture(layout, name, frame, y):
+    return layout, [node("ImageView", name, image={"frame": frame}, position=[0, y])]
+
+
+PROBLEMS = [
+    group("UIGeDaPian", "gedapian", "eye_pimple.png", [(-175, -75), (170, -80), (0, -40)]),
+    group("UIQueBan", "queban", "eye_freckle.png", [(-165, -118), (160, -122), (205, 30)]),
+    group("UIJieMaoGao", "jiemaogao", "eye_lash_row.png", [(-100, 22, 0, False), (100, 22, 0, True)], opacity=90),
+    group("UIJieMaoGao_ufo", "jiemaogao", "eye_lash_row_ufo.png", [(-100, 52, 0, False), (100, 52, 0, True)],
+          opacity=90),
+    group("UIYuQing", "yuqing", "eye_bruise.png", [(-110, -50), (125, 40, 20)]),
+    group("UINaiYou", "naiyou", "eye_cream.png", [(-195, 25), (190, -45, 0, True), (0, 80)]),
+    group("UIJieMao", "jiemao", "eye_stray_lash.png", [(-118, -25), (-80, 22, 40), (112, -16, 0, True)]),
+    group("UIXiJun", "xijun", lambda i: "eye_germ_%d.png" % i, [(-120, -20), (-75, 25), (90, -25), (125, 20)]),
+    group("UILvSeNianYe", "lvsenianye", "eye_gunk.png", [(-125, -30), (85, -35, 0, True), (130, 15)]),
+    lids("UIYanYing", 50),
+    lids("UIYanYing1", 56),
+    group("UIZhenYan", "zhenyan", "eye_sty.png", [(-140, 48), (95, -62)]),
+    group("UIXiaoShangHen", "xiaoshanghen", "eye_scratch.png", [(-178, 60, -20), (182, -40, 15), (0, 78)]),
+    group("UIXueSi", "xuesi", "eye_vein.png", [(-142, 5), (-52, -22, 160), (52, -22, 20, True), (142, 5, 0, True)]),
+    group("UIDaDouDou", "dadoudou", "eye_pimple_big.png", [(-205, -10), (200, 15), (140, -150)]),
+    group("UIZhiFangLi", "zhifangli", "eye_milia.png", [(-95, -100), (105, -98), (-190, 60)]),
+    group("UIYanShi", "yanshi", "eye_crust.png", [(-38, -30), (38, -30), (-160, -8)]),
+    group("UIYanShi1", "yanshi", "eye_crust.png", [(-40, -36), (40, -36), (160, -10)]),
+    group("UIYanLei", "yanlei", "eye_tear_stream.png", [(-112, -125), (112, -125)]),
+    picture("UIHeiYanQuan_js", "Img_HeiYanQuan", "eye_dark_circles_js.png", -62),
+    picture("UIHeiYanQuan_kj", "Img_HeiYanQuan", "eye_dark_circles_kj.png", -62),
+    picture("UIYanDai", "Img_YanDai", "eye_bags.png", -66),
+]
+
+
+def problem(name, children):
+    return {"version": 1, "type": "Node", "name": name, "designSize": DESIGN,
+            "spriteSheets": ["ImgRes/Eyes.plist"], "children": children}
+
+
+def plate():
+    return {"version": 1, "type": "Node", "name": "UIPan", "designSize": DESIGN,
+            "spriteSheets": ["ImgRes/Eyes.plist"],
+            "children": [node("ImageView", "Img_Pan", image={"frame": "eye_plate.png"},
+                              positionPercent=[round(-72 / 640.0, 4), 0.62])]}
+
+
 def main():
     for row in PATIENTS:
         write("UI" + row[0], patient(*row))
     write("UIMenu", menu())
     write("SelectRole", select_role())
+    for role, variants in BARS.items():
+        for variant, pages in enumerate(variants):
+            write("UIProp/UIProp_%s_%d" % (role, variant), tool_bar(role, variant, pages))
+    for tool in TOOLS:
+        write("Animation/Animate_dj_" + tool, animation(tool))
+    for name, children in PROBLEMS:
+        write("UIEyes/" + name, problem(name, children))
+    write("UIPan", plate())
 
 
 if __name__ == "__main__":
