@@ -241,7 +241,7 @@ def select_role():
              cascadeOpacity=False, zOrder=8),
         node("Sprite", "Sprite_RoleKuang", image={"frame": "select_kuang.png"}, anchor=[0.5, 0],
              positionPercent=[0.5, 1.0], zOrder=9, children=[
-                 node("ImageView", "Img_Role", image={"frame": "role_1.png"}, position=[80, 172], scale=0.85)]),
+                 node("ImageView", "Img_Role", image={"frame": "role_1.png"}, position=[78, 176], scale=0.8)]),
     ]
     return {"version": 1, "type": "Node", "name": "SelectRole", "designSize": DESIGN,
             "spriteSheets": ["ImgRes/SelectRole.plist", "ImgRes/Dialog.plist"], "children": children}
