@@ -550,7 +550,34 @@ def plate():
                               positionPercent=[round(-72 / 640.0, 4), 0.62])]}
 
 
+def check_catalogue():
+    """Every tool in a bar has its catalogue record, animation, sound and help card."""
+    root = os.path.join(HERE, "..")
+    with open(os.path.join(root, "data", "Config", "Data_Prop.json"), encoding="utf-8") as f:
+        records = {r["EN_Name"]: r for r in json.load(f)}
+    assert sorted(r["ID"] for r in records.values()) == list(range(23)), "ids 0..22, once each"
+    faults = []
+    for name, record in records.items():
+        tool = name[len("dj_"):]
+        if record["Animate_Name"] != "Animate_%s.csb" % name or tool not in TOOLS:
+            faults.append("%s: no animation %s" % (name, record["Animate_Name"]))
+        sound = record["Sound_Name"]
+        if sound not in ("", "null") and not os.path.exists(
+                os.path.join(root, "sounds", "Sound", sound.replace(".wav", ".snd"))):
+            faults.append("%s: no sound %s" % (name, sound))
+        if not os.path.exists(os.path.join(root, "images", "ImgRes", "help", "help_%s.svg" % name)):
+            faults.append("%s: no help card" % name)
+    for role, variants in BARS.items():
+        for pages in variants:
+            for tool in " ".join(pages).split():
+                if "dj_" + tool.rstrip("*") not in records:
+                    faults.append("%s: bar tool dj_%s has no record" % (role, tool))
+    if faults:
+        raise SystemExit("\n".join(faults))
+
+
 def main():
+    check_catalogue()
     for row in PATIENTS:
         write("UI" + row[0], patient(*row))
     write("UIMenu", menu())
