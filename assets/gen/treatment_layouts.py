@@ -415,7 +415,7 @@ TOOLS = {
     "qdg": (None, dab, (up((0, 50)), "fx_cream.png")),
     "fb": ([("fenbinghe", "dj_part_fenbinghe.png", True), ("fenbing", "dj_part_fenbing.png", False)],
            "fenbing", dab, ((0, 16), "fx_powder.png")),
-    "sdt": (None, shine, ((130, 0), (88, 0))),
+    "sdt": (None, shine, ((130, 0), (97, 0))),
     "jmg": ([("tool", "dj_jmg.png", True)], "tool", wipe, ((-22, -35), "fx_sparkle.png")),
     "yj": (None, hover, ((0, 0),)),
     "bd": (None, press, ((0, 6), "fx_snow.png")),
