@@ -6,6 +6,7 @@
 
 #include "engine/app/ScriptRunner.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/UserDefault.h"
 #include "game/host/DesktopHost.h"
 #include "game/treatment/UIEyes.h"
 
@@ -82,6 +83,22 @@ void registerGameScriptCommands(eng::ScriptRunner& runner) {
             return false;
         }
         UIEyes::setNextVariant(variant);
+        return true;
+    });
+    // Progress a script starts from (a patient already treated, gold in the purse).
+    runner.registerCommand("set-setting", [](eng::ScriptRunner&, const Line& line, std::string& error) {
+        if (line.args.size() != 3) {
+            error = "usage: set-setting <key> <true|false|integer|text>";
+            return false;
+        }
+        auto* store = eng::UserDefault::getInstance();
+        const std::string& key = line.args[1];
+        const std::string& value = line.args[2];
+        char* end = nullptr;
+        long number = std::strtol(value.c_str(), &end, 10);
+        if (value == "true" || value == "false") store->setBoolForKey(key, value == "true");
+        else if (!value.empty() && *end == '\0') store->setIntegerForKey(key, static_cast<int>(number));
+        else store->setStringForKey(key, value);
         return true;
     });
 }

@@ -154,6 +154,7 @@ private:
     void startSpotFade(eng::Node* spot, bool cure);
     void playCureEffectAt(eng::Vec2 world);
     static bool isCuring(const eng::Node* spot);
+    static bool isOpenSpot(const eng::Node* node);
     void flyBackFromHook(const char* what);
     void moveSpotOntoEyes(eng::Node* spot);
     void addPupilSpots(eng::Node* diseaseNode);

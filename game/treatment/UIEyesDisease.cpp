@@ -73,6 +73,11 @@ void UIEyes::forgetDiseaseNode(int id) { diseaseNodes_.erase(id); }
 
 bool UIEyes::isCuring(const eng::Node* spot) { return spot->getUserData() == &kCuringMark; }
 
+// Spots are the widgets of "Panel_Parent"; cure particles played there are not.
+bool UIEyes::isOpenSpot(const eng::Node* node) {
+    return dynamic_cast<const eng::ui::Widget*>(node) && !isCuring(node);
+}
+
 // Set-up ------------------------------------------------------------------------------
 
 void UIEyes::initGroupDisease(int id) {
@@ -133,7 +138,7 @@ void UIEyes::isShowPromptGroupDisease(int id, const std::string&, bool show) {
     if (!panel) return;
     if (!show) createTiShiJianTou(nullptr, false);
     for (eng::Node* spot : panel->getChildren()) {
-        if (isCuring(spot)) continue;
+        if (!isOpenSpot(spot)) continue;
         createTiShiJianTou(childNamed(spot, "obj_tishi"), show);
         if (show) hitAreas_.emplace_back(spot);
     }
@@ -153,7 +158,7 @@ eng::Node* UIEyes::nearestSpot(int id) const {
     eng::Node* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (eng::Node* spot : panel->getChildren()) {
-        if (isCuring(spot)) continue;
+        if (!isOpenSpot(spot)) continue;
         float d = spot->getWorldPosition().distance(from);
         if (d < bestDistance) {
             bestDistance = d;

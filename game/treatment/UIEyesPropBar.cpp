@@ -20,6 +20,7 @@ namespace {
 constexpr float kPageWidth = 640.0f;
 constexpr float kFlightSpeed = 480.0f;  // units a second, to the target and back
 constexpr float kIconRestScale = 0.8f;
+constexpr int kPageBlinkTag = 0x5067;
 constexpr const char* kArrowFile = "ImgRes/Object/obj_tishi.png";
 constexpr const char* kEyeShadowTool = "dj_yanying";
 constexpr const char* kTissueTool = "dj_zhijin";
@@ -193,11 +194,14 @@ void UIEyes::createPageButtonPromptAnimate() {
         float x = icon->getPositionX();
         if (x > kPageWidth * page && x < kPageWidth * (page + 1) && !isDone(icon->getName())) return;
     }
-    eng::Node* button = page == 1 ? left : right;
-    if (!button) return;
-    button->stopAllActions();
-    button->runAction(eng::RepeatForever::create(
-        eng::Sequence::create({eng::FadeTo::create(0.5f, 0), eng::FadeTo::create(0.5f, 255)})));
+    auto* button = dynamic_cast<eng::ui::Widget*>(page == 1 ? left : right);
+    // A button in the middle of its press keeps it: the blink would cut the page change off.
+    if (!button || !button->isTouchEnabled()) return;
+    button->stopActionByTag(kPageBlinkTag);
+    eng::Action* blink = eng::RepeatForever::create(
+        eng::Sequence::create({eng::FadeTo::create(0.5f, 0), eng::FadeTo::create(0.5f, 255)}));
+    blink->setTag(kPageBlinkTag);
+    button->runAction(blink);
 }
 
 void UIEyes::createTiShiJianTou(eng::Node* marker, bool show) {

@@ -6,4 +6,6 @@ game=$1 script=$2 work=$3
 shift 3
 rm -rf "$work"
 mkdir -p "$work/out" "$work/data"
-exec "$game" --headless --no-host-overlays --script "$script" --out "$work/out" --data-dir "$work/data" "$@"
+# A script may name game options of its own on a line "# options: ...".
+read -r -a options <<< "$(sed -n 's/^# options: //p' "$script" | head -n 1)"
+exec "$game" --headless --no-host-overlays --script "$script" --out "$work/out" --data-dir "$work/data" "${options[@]}" "$@"

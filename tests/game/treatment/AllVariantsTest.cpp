@@ -62,6 +62,7 @@ protected:
         ASSERT_NE(icon, nullptr) << tool;
         showPageOf(scene, icon);
         eng::Vec2 from = centre(icon), to = targetFor(scene, tool);
+        ASSERT_TRUE(from.x > 0 && from.x < 640) << tool << " is off the screen";
         touch(Phase::BEGAN, from);
         for (int i = 1; i <= 12; ++i) {
             touch(Phase::MOVED, from + (to - from) * (i / 12.0f));

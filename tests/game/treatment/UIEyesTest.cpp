@@ -253,8 +253,13 @@ TEST_F(TreatmentScene, APageWithNothingLeftMakesItsButtonBlink) {
     EXPECT_GT(right->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(scene->isResultShown());
     tap(right);
-    wait(1.3f);
+    // An end check landing during the press leaves the press alone.
+    wait(0.3f);
+    scene->checkGameOver();
+    wait(1.0f);
     EXPECT_EQ(right->getOpacity(), 255);
+    EXPECT_EQ(scene->getCurrentPage(), 1);
+    EXPECT_TRUE(find("Button_Left")->isVisible());
 }
 
 TEST_F(TreatmentScene, LockedToolsAskToBeUnlockedAndStayInTheBar) {
@@ -269,6 +274,19 @@ TEST_F(TreatmentScene, LockedToolsAskToBeUnlockedAndStayInTheBar) {
     EXPECT_EQ(find("Panel_Lock"), nullptr);
     use("dj_jdq", "dadou_1");
     EXPECT_TRUE(done("dj_jdq"));
+}
+
+TEST_F(TreatmentScene, CureSparklesAmongTheSpotsAreNotSpots) {
+    UIEyes* scene = openEyes(1);
+    // The bruise's sparkles play inside the spot panel, where the first bruise was.
+    eng::Vec2 first = find("yuqing_1")->getWorldPosition();
+    use("dj_bd", "yuqing_1");
+    wait(0.5f);
+    ASSERT_EQ(find("yuqing_1"), nullptr);
+    dragTo("dj_bd", first);
+    settle();
+    EXPECT_TRUE(done("dj_bd"));
+    EXPECT_EQ(scene->getDiseaseNode(5), nullptr);
 }
 
 TEST_F(TreatmentScene, DamagedCatalogueGivesAPlayableSceneWithoutProblems) {
