@@ -38,14 +38,14 @@ def marker(**props):
 
 # --- Patients --------------------------------------------------------------------------
 
-# name, eyeball colour, closed-lid skin, brow colour
+# name, eyeball colour, closed-lid skin, brow colour, cheeks
 PATIENTS = [
-    ("Role1Girl", "blue", "skin", "brown"),
-    ("Role2Primitive", "brown", "tan", "dark"),
-    ("Role3Sor", "purple", "skin", "white"),
-    ("Role4Teacher", "green", "skin", "dark"),
-    ("Role5Atd", "blue", "skin", "gold"),
-    ("Role6Alien", "pink", "alien", "green"),
+    ("Role1Girl", "blue", "skin", "brown", "role_cheeks.png"),
+    ("Role2Primitive", "brown", "tan", "dark", "role_cheeks.png"),
+    ("Role3Sor", "purple", "skin", "white", "role_cheeks.png"),
+    ("Role4Teacher", "green", "skin", "dark", "role_cheeks.png"),
+    ("Role5Atd", "blue", "skin", "gold", "role_cheeks.png"),
+    ("Role6Alien", "pink", "alien", "green", "role_cheeks_alien.png"),
 ]
 
 EYE_L, EYE_R = [100, 100], [300, 100]      # eye centres inside role_eyes (400 x 200)
@@ -142,7 +142,7 @@ def eye_pair(prefix, frame, y_shift=0, flip_left=True):
     return [left, right]
 
 
-def patient(name, iris, lid, brow):
+def patient(name, iris, lid, brow, cheeks):
     eyes = node("Node", "role_eyes", size=[400, 200], anchor=[0.5, 0.5], position=[0, 0], children=[
         node("Node", "role_eyes_yanying", zOrder=-1),
         sprite("eye_socket_left", "eye_socket.png", position=EYE_L),
@@ -156,7 +156,7 @@ def patient(name, iris, lid, brow):
     ])
     head = node("Node", "role_head", positionPercent=[0.5, 0.6], children=[
         node("Sprite", "role_face", image={"file": "ImgRes/role/%s.png" % name}, position=[0, -50], zOrder=-5),
-        sprite("role_cheeks", "role_cheeks.png", position=[0, -92], zOrder=-4, opacity=170),
+        sprite("role_cheeks", cheeks, position=[0, -92], zOrder=-4, opacity=170),
         eyes,
         sprite("role_mouth", "mouth_idle.png", position=[0, -170], zOrder=2),
         sprite("role_brow_left", "brow_%s.png" % brow, position=[-100, BROW_Y], zOrder=3),
