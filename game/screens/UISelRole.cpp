@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/action/Actions.h"
+#include "engine/base/AssetContract.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -27,6 +28,17 @@ namespace {
 constexpr int kPatients = 6;
 constexpr const char* kParticle = "Particle/Start2.plist";
 constexpr const char* kNoticeFont = "font/fnt_mirabel1.fnt";
+
+constexpr const char* kSheet = "ImgRes/SelectRole.plist";
+ENG_ASSET_FILES(kSelectFiles, UISelRole::kLayout, kParticle, kNoticeFont, kSheet);
+ENG_ASSET_NODE_RANGE(kHeadNodes, UISelRole::kLayout, "Img_Head_%d", 1, 6);
+ENG_ASSET_NODE_RANGE(kStageNodes, UISelRole::kLayout, "Img_Stage_%d", 1, 6);
+ENG_ASSET_NODES(kSelectNodes, UISelRole::kLayout, "Number", "Panel_Lock", "Panel_Notice", "Sprite_RoleKuang", "Img_Role",
+                "Text_Gold", "Sprite_Mini", "Button_Home", "Button_Mini");
+ENG_ASSET_FRAME_RANGE(kHeadFrames, kSheet, "select_rw_%d.png", 1, 6);
+ENG_ASSET_FRAME_RANGE(kLockedHeadFrames, kSheet, "select_rw_%d_1.png", 1, 6);
+ENG_ASSET_FRAME_RANGE(kStageFrames, kSheet, "select_gk_%d.png", 1, 2);
+ENG_ASSET_FRAME_RANGE(kNoticeFrames, kSheet, "role_%d.png", 1, 6);
 
 std::string numbered(const char* pattern, int n) {
     char buf[64];

@@ -23,6 +23,19 @@ constexpr const char* kMenuLayout = "UIFile/UIMenu.csb";
 constexpr const char* kResultParticle = "Particle/Start1.plist";
 int gNextVariant = -1;
 
+ENG_ASSET_FILES(kEyesFiles, kMenuLayout, kResultParticle);
+ENG_ASSET_NODES(kMenuNodes, kMenuLayout, "Button_Home", "Button_Huli");
+#define PATIENT_NODES(id, layout)                                                                               \
+    ENG_ASSET_NODES(id, layout, "role_eyes", "eyeball_left", "eyeball_right", "role_eyes_open", "Eyes_Blink", \
+                    "Panel_Eyes_Hit", "Panel_Tishi", "Prop_Bar", "Button_Left", "Button_Right", "obj_tishi")
+PATIENT_NODES(kRole1GirlNodes, "UIFile/UIRole1Girl.csb");
+PATIENT_NODES(kRole2PrimitiveNodes, "UIFile/UIRole2Primitive.csb");
+PATIENT_NODES(kRole3SorNodes, "UIFile/UIRole3Sor.csb");
+PATIENT_NODES(kRole4TeacherNodes, "UIFile/UIRole4Teacher.csb");
+PATIENT_NODES(kRole5AtdNodes, "UIFile/UIRole5Atd.csb");
+PATIENT_NODES(kRole6AlienNodes, "UIFile/UIRole6Alien.csb");
+#undef PATIENT_NODES
+
 
 std::string rolePattern(const char* pattern, const std::string& role) {
     char buf[160];

@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "engine/action/Actions.h"
+#include "engine/base/AssetContract.h"
 #include "engine/base/Log.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/ImageView.h"
@@ -16,6 +18,29 @@
 namespace {
 constexpr const char* kCureParticle = "Particle/Start2.plist";
 constexpr const char* kPlateLayout = "UIFile/UIPan.csb";
+constexpr const char* kEyesSheet = "ImgRes/Eyes.plist";
+ENG_ASSET_FILES(kDiseaseLayouts, "UIFile/UIEyes/UIGeDaPian.csb", "UIFile/UIEyes/UIQueBan.csb", "UIFile/UIEyes/UIJieMaoGao.csb", "UIFile/UIEyes/UIJieMaoGao_ufo.csb", "UIFile/UIEyes/UIYuQing.csb", "UIFile/UIEyes/UINaiYou.csb", "UIFile/UIEyes/UIJieMao.csb", "UIFile/UIEyes/UILvSeNianYe.csb", "UIFile/UIEyes/UIYanYing.csb", "UIFile/UIEyes/UIYanYing1.csb", "UIFile/UIEyes/UIZhenYan.csb", "UIFile/UIEyes/UIXiaoShangHen.csb", "UIFile/UIEyes/UIXueSi.csb", "UIFile/UIEyes/UIDaDouDou.csb", "UIFile/UIEyes/UIZhiFangLi.csb", "UIFile/UIEyes/UIYanShi.csb", "UIFile/UIEyes/UIYanShi1.csb", "UIFile/UIEyes/UIYanLei.csb", "UIFile/UIEyes/UIXiJun.csb", "UIFile/UIEyes/UIHeiYanQuan_js.csb", "UIFile/UIEyes/UIHeiYanQuan_kj.csb", "UIFile/UIEyes/UIYanDai.csb", kPlateLayout, kCureParticle);
+ENG_ASSET_NODES(kUIGeDaPianSpots, "UIFile/UIEyes/UIGeDaPian.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIQueBanSpots, "UIFile/UIEyes/UIQueBan.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIJieMaoGaoSpots, "UIFile/UIEyes/UIJieMaoGao.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIJieMaoGao_ufoSpots, "UIFile/UIEyes/UIJieMaoGao_ufo.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIYuQingSpots, "UIFile/UIEyes/UIYuQing.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUINaiYouSpots, "UIFile/UIEyes/UINaiYou.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIJieMaoSpots, "UIFile/UIEyes/UIJieMao.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUILvSeNianYeSpots, "UIFile/UIEyes/UILvSeNianYe.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIYanYingSpots, "UIFile/UIEyes/UIYanYing.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIYanYing1Spots, "UIFile/UIEyes/UIYanYing1.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIZhenYanSpots, "UIFile/UIEyes/UIZhenYan.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIXiaoShangHenSpots, "UIFile/UIEyes/UIXiaoShangHen.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIXueSiSpots, "UIFile/UIEyes/UIXueSi.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIDaDouDouSpots, "UIFile/UIEyes/UIDaDouDou.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIZhiFangLiSpots, "UIFile/UIEyes/UIZhiFangLi.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIYanShiSpots, "UIFile/UIEyes/UIYanShi.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIYanShi1Spots, "UIFile/UIEyes/UIYanShi1.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIYanLeiSpots, "UIFile/UIEyes/UIYanLei.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIXiJunSpots, "UIFile/UIEyes/UIXiJun.csb", "Panel_Parent");
+ENG_ASSET_NODES(kPlateNodes, kPlateLayout, "Img_Pan");
+ENG_ASSET_FRAMES(kPupilFrames, kEyesSheet, "eye_hxs.png");
 // Marks a spot whose fade has started: it is as good as treated.
 int kCuringMark = 0;
 
@@ -111,6 +136,7 @@ void UIEyes::initSingleDisease(int id) { initGroupDisease(id); }
 void UIEyes::addPupilSpots(eng::Node* diseaseNode) {
     eng::Node* panel = childNamed(diseaseNode, "Panel_Parent");
     if (!panel) return;
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kEyesSheet);
     struct Side { const char* eye; const char* name; float scale; float shiftX; float markerRotation; bool markerAtRight; };
     for (const Side& side : {Side{"eye_big_left", "Img_Pupil_Left", 0.9f, 8.0f, -135.0f, false},
                              Side{"eye_big_right", "Img_Pupil_Right", 1.0f, 0.0f, 135.0f, true}}) {

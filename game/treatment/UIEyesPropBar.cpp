@@ -1,6 +1,7 @@
 // The tool bar: its pages and prompts, picking a tool up, dragging the copy, flying it to its
 // target, playing the tool's animation and flying it back.
 #include "engine/action/Actions.h"
+#include "engine/base/AssetContract.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -34,6 +35,18 @@ constexpr NodeToHide kPickUpSwaps[] = {
     {13, "Animate_dj_yanying", "yanyinghe", "yanyingbi"},
     {1, "Animate_dj_fb", "fenbinghe", "fenbing"},
 };
+
+ENG_ASSET_FILE_RANGE(kRole1GirlBars, "UIFile/UIProp/UIProp_Role1Girl_%d.csb", 0, 2);
+ENG_ASSET_FILE_RANGE(kRole2PrimitiveBars, "UIFile/UIProp/UIProp_Role2Primitive_%d.csb", 0, 2);
+ENG_ASSET_FILE_RANGE(kRole3SorBars, "UIFile/UIProp/UIProp_Role3Sor_%d.csb", 0, 2);
+ENG_ASSET_FILE_RANGE(kRole4TeacherBars, "UIFile/UIProp/UIProp_Role4Teacher_%d.csb", 0, 2);
+ENG_ASSET_FILE_RANGE(kRole5AtdBars, "UIFile/UIProp/UIProp_Role5Atd_%d.csb", 0, 2);
+ENG_ASSET_FILE_RANGE(kRole6AlienBars, "UIFile/UIProp/UIProp_Role6Alien_%d.csb", 0, 2);
+ENG_ASSET_FILES(kToolAnimations, "UIFile/Animation/Animate_dj_qdg.csb", "UIFile/Animation/Animate_dj_fb.csb", "UIFile/Animation/Animate_dj_sdt.csb", "UIFile/Animation/Animate_dj_jmg.csb", "UIFile/Animation/Animate_dj_yj.csb", "UIFile/Animation/Animate_dj_bd.csb", "UIFile/Animation/Animate_dj_sj.csb", "UIFile/Animation/Animate_dj_xyy.csb", "UIFile/Animation/Animate_dj_nz.csb", "UIFile/Animation/Animate_dj_pgj.csb", "UIFile/Animation/Animate_dj_fdj.csb", "UIFile/Animation/Animate_dj_mt.csb", "UIFile/Animation/Animate_dj_mq.csb", "UIFile/Animation/Animate_dj_yanying.csb", "UIFile/Animation/Animate_dj_yg.csb", "UIFile/Animation/Animate_dj_pw.csb", "UIFile/Animation/Animate_dj_jjm.csb", "UIFile/Animation/Animate_dj_yt.csb", "UIFile/Animation/Animate_dj_mb.csb", "UIFile/Animation/Animate_dj_yys.csb", "UIFile/Animation/Animate_dj_jdq.csb", "UIFile/Animation/Animate_dj_xdq.csb", "UIFile/Animation/Animate_dj_zhijin.csb");
+ENG_ASSET_FILES(kHelpPictures, "ImgRes/help/help_dj_qdg.png", "ImgRes/help/help_dj_fb.png", "ImgRes/help/help_dj_sdt.png", "ImgRes/help/help_dj_jmg.png", "ImgRes/help/help_dj_yj.png", "ImgRes/help/help_dj_bd.png", "ImgRes/help/help_dj_sj.png", "ImgRes/help/help_dj_xyy.png", "ImgRes/help/help_dj_nz.png", "ImgRes/help/help_dj_pgj.png", "ImgRes/help/help_dj_fdj.png", "ImgRes/help/help_dj_mt.png", "ImgRes/help/help_dj_mq.png", "ImgRes/help/help_dj_yanying.png", "ImgRes/help/help_dj_yg.png", "ImgRes/help/help_dj_pw.png", "ImgRes/help/help_dj_jjm.png", "ImgRes/help/help_dj_yt.png", "ImgRes/help/help_dj_mb.png", "ImgRes/help/help_dj_yys.png", "ImgRes/help/help_dj_jdq.png", "ImgRes/help/help_dj_xdq.png", "ImgRes/help/help_dj_zhijin.png", "ImgRes/help/help_dj_zhijin1.png", "ImgRes/help/help_dj_yg1.png", "ImgRes/help/help_dj_yt1.png", kArrowFile);
+ENG_ASSET_NODES(kTissueNodes, "UIFile/Animation/Animate_dj_zhijin.csb", "Animate_dj_zhijin", "dj_zhijin_he");
+ENG_ASSET_NODES(kShadowNodes, "UIFile/Animation/Animate_dj_yanying.csb", "Animate_dj_yanying", "yanyinghe", "yanyingbi");
+ENG_ASSET_NODES(kPowderNodes, "UIFile/Animation/Animate_dj_fb.csb", "Animate_dj_fb", "fenbinghe", "fenbing");
 
 struct HelpSubstitution { const char* contains; const char* replacement; const char* roles[2]; };
 // Help pictures drawn again for patients whose face differs.
