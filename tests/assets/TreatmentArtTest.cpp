@@ -65,7 +65,7 @@ TEST_F(TreatmentArt, EveryBarToolHasItsRecordAnimationHelpAndPlace) {
                 ASSERT_EQ(name.rfind("dj_", 0), 0u);
                 EXPECT_TRUE(icon.HasMember("touchEnabled") && icon["touchEnabled"].GetBool());
                 auto record = animationOf_.find(name);
-                ASSERT_NE(record, animationOf_.end()) << "no catalogue record";
+                ASSERT_TRUE(record != animationOf_.end()) << "no catalogue record";
                 EXPECT_TRUE(fs::is_regular_file(root_ / "UIFile/Animation" / record->second));
                 EXPECT_TRUE(fs::is_regular_file(root_ / ("ImgRes/help/help_" + name + ".png")));
                 const rapidjson::Value* scale = child(icon, "Panel_Scale");
