@@ -305,6 +305,8 @@ void UIEyes::loadPropAnimation(const T_PropBaseData& record) {
     animation->setRotation(0);
     animation->getRootNode()->setColor(scale->getColor());
     scale->addChild(animation);
+    // The animation draws the whole tool; the icon picture would stay behind as a still copy.
+    if (eng::Node* picture = findBelow(scale, "Img_Icon")) picture->setVisible(false);
     propAnimation_ = animation;
     propTimeline_ = eng::ui::LayoutLoader::createTimeline(path);
     if (!propTimeline_) return;
