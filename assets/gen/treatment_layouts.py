@@ -173,12 +173,13 @@ def patient(name, iris, lid, brow, cheeks):
             node("Sprite", "role_bg", image={"file": "ImgRes/role/role_bg.png"}, positionPercent=[0.5, 0.5]),
             head,
             node("Panel", "Panel_Tishi", sizePercent=[1, 1], anchor=[0, 0], zOrder=4),
+            # The page buttons ride in the bar, so they go when the bar is hidden for the result.
             node("Node", "Prop_Bar", zOrder=5, children=[
-                sprite("Img_PropBar", "prop_bar_bg.png", position=[320, 105])]),
-            node("Button", "Button_Left", normal={"frame": "pub_btn_left.png"}, position=[44, 100], scale=0.72,
-                 touchEnabled=True, zOrder=6),
-            node("Button", "Button_Right", normal={"frame": "pub_btn_right.png"}, position=[596, 100], scale=0.72,
-                 touchEnabled=True, zOrder=6),
+                sprite("Img_PropBar", "prop_bar_bg.png", position=[320, 105], zOrder=-1),
+                node("Button", "Button_Left", normal={"frame": "pub_btn_left.png"}, position=[44, 100], scale=0.72,
+                     touchEnabled=True, zOrder=2),
+                node("Button", "Button_Right", normal={"frame": "pub_btn_right.png"}, position=[596, 100],
+                     scale=0.72, touchEnabled=True, zOrder=2)]),
         ],
         "timeline": emotion_timeline(),
     }
