@@ -19,7 +19,7 @@
 //   page 0: dj_qdg (three pimples), dj_sdt (torch), dj_mq (two green spots, eyes held open),
 //           dj_pw (spray, no animation file)
 //   page 1: dj_mb (no problem)
-// Variant 1 holds dj_qdg, a locked dj_jdq and dj_bd (two bruises).
+// Variant 1 holds dj_qdg, a locked dj_jdq, dj_bd (two bruises) and dj_fdj (three germs).
 class TreatmentFixture : public GameFixture {
 protected:
     void SetUp() override {
@@ -139,17 +139,20 @@ private:
         write("UIFile/UIProp/UIProp_Role1Girl_0.csb",
               bar(icon("dj_qdg", 80) + "," + icon("dj_sdt", 200) + "," + icon("dj_mq", 320) + "," + icon("dj_pw", 440) + "," +
                   icon("dj_mb", 720)));
-        write("UIFile/UIProp/UIProp_Role1Girl_1.csb", bar(icon("dj_qdg", 80) + "," + icon("dj_jdq", 200, true) + "," + icon("dj_bd", 320)));
+        write("UIFile/UIProp/UIProp_Role1Girl_1.csb", bar(icon("dj_qdg", 80) + "," + icon("dj_jdq", 200, true) + "," + icon("dj_bd", 320) + "," +
+                                                                icon("dj_fdj", 440)));
         write("UIFile/UIEyes/UIGeDaPian.csb", spots("gedapian_", {{-100, 0}, {0, 60}, {100, 0}}));
         write("UIFile/UIEyes/UILvSeNianYe.csb", spots("lvse_", {{-80, 0}, {80, 0}}));
         write("UIFile/UIEyes/UIDaDouDou.csb", spots("dadou_", {{0, 0}}));
         write("UIFile/UIEyes/UIYuQing.csb", spots("yuqing_", {{-100, 0}, {100, 0}}));
+        write("UIFile/UIEyes/UIXiJun.csb", spots("xijun_", {{-100, 0}, {0, 20}, {100, 0}}));
         write("UIFile/Animation/Animate_dj_qdg.csb", animation("dj_qdg", true));
         write("UIFile/Animation/Animate_dj_sdt.csb", animation("dj_sdt"));
         write("UIFile/Animation/Animate_dj_mq.csb", animation("dj_mq"));
         write("UIFile/Animation/Animate_dj_mb.csb", animation("dj_mb"));
         write("UIFile/Animation/Animate_dj_jdq.csb", animation("dj_jdq"));
         write("UIFile/Animation/Animate_dj_bd.csb", animation("dj_bd"));
+        write("UIFile/Animation/Animate_dj_fdj.csb", animation("dj_fdj"));
     }
 
     std::filesystem::path root_;

@@ -289,6 +289,32 @@ TEST_F(TreatmentScene, CureSparklesAmongTheSpotsAreNotSpots) {
     EXPECT_EQ(scene->getDiseaseNode(5), nullptr);
 }
 
+TEST_F(TreatmentScene, GermsPopUpInTurnAndStayUntilSterilised) {
+    UIEyes* scene = openEyes(1);
+    eng::Node* germs = scene->getDiseaseNode(10);
+    ASSERT_NE(germs, nullptr);
+    EXPECT_FALSE(germs->isVisible());
+    touch(Phase::BEGAN, centre(find("dj_fdj")));
+    EXPECT_TRUE(scene->isEyesStretched());
+    EXPECT_TRUE(germs->isVisible());
+    EXPECT_FLOAT_EQ(find("xijun_1")->getScale(), 0.0f);
+    wait(0.85f);
+    EXPECT_NEAR(find("xijun_1")->getScale(), 0.6f, 0.01f);
+    EXPECT_FLOAT_EQ(find("xijun_2")->getScale(), 0.0f);
+    touch(Phase::ENDED, find("Panel_Eyes_Hit")->getWorldPosition());
+    settle();
+    EXPECT_TRUE(logged("sterilisation dialog is not built yet"));
+    EXPECT_FALSE(done("dj_fdj"));
+    EXPECT_FALSE(germs->isVisible());
+    EXPECT_TRUE(scene->isPropTouchEnabled());
+    // A successful sterilisation takes the germs; the next use then finishes the tool.
+    scene->shaJunCallBack(true);
+    EXPECT_EQ(scene->getDiseaseNode(10), nullptr);
+    EXPECT_EQ(find("xijun_1"), nullptr);
+    use("dj_fdj");
+    EXPECT_TRUE(done("dj_fdj"));
+}
+
 TEST_F(TreatmentScene, DamagedCatalogueGivesAPlayableSceneWithoutProblems) {
     write("Config/Data_Prop.json", "[{\"ID\": 0, \"EN_Name\": ");
     EyesData::reset();
