@@ -469,7 +469,7 @@ def animation(tool):
 FRAME_SIZE = {
     "eye_pimple.png": (40, 40), "eye_pimple_big.png": (64, 56), "eye_milia.png": (48, 40),
     "eye_freckle.png": (90, 64), "eye_lash_row.png": (160, 110), "eye_lash_row_ufo.png": (160, 170),
-    "eye_bruise.png": (110, 74), "eye_cream.png": (80, 64), "eye_stray_lash.png": (44, 34),
+    "eye_bruise.png": (110, 74), "eye_cream.png": (80, 64), "eye_stray_lash.png": (60, 42),
     "eye_germ_1.png": (68, 64), "eye_germ_2.png": (68, 64), "eye_germ_3.png": (68, 64), "eye_germ_4.png": (68, 64),
     "eye_gunk.png": (48, 44), "eye_sty.png": (48, 40), "eye_scratch.png": (68, 40), "eye_crust.png": (42, 36),
     "eye_tear_stream.png": (40, 140), "eye_vein.png": (52, 34),
