@@ -61,6 +61,8 @@ public:
     void hideCurPropsBar() { setPropBarPos(2); }
     void showCurPropsBar() { setPropBarPos(previousPage_ < 0 ? 0 : previousPage_); }
     void createTiShiJianTou(eng::Node* marker, bool show);
+    // Some patients have help pictures of their own for a tool.
+    static std::string helpPicturePath(const std::string& path, const std::string& role);
     eng::Vec2 getTargetWorldPos() const;
     void setPropToNowPropStutas(const std::string& name, bool done);
     bool getPropToNowPropStutas(const std::string& name) const;

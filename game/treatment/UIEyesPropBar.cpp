@@ -235,20 +235,23 @@ void UIEyes::createTiShiJianTou(eng::Node* marker, bool show) {
         eng::Sequence::create({eng::ScaleTo::create(0.5f, 0.8f), eng::ScaleTo::create(0.5f, 1.0f)})));
 }
 
+std::string UIEyes::helpPicturePath(const std::string& path, const std::string& role) {
+    for (const auto& sub : kHelpSubstitutions) {
+        if (path.find(sub.contains) == std::string::npos) continue;
+        for (const char* r : sub.roles)
+            if (r && role == r) return sub.replacement;
+        return path;
+    }
+    return path;
+}
+
 void UIEyes::createPropNoticePic(const std::string& path, bool show) {
     if (helpPicture_) {
         helpPicture_->removeFromParent();
         helpPicture_ = nullptr;
     }
     if (!show) return;
-    std::string file = path;
-    std::string role = EyesData::getInstance()->getRoleResPath();
-    for (const auto& sub : kHelpSubstitutions) {
-        if (path.find(sub.contains) == std::string::npos) continue;
-        for (const char* r : sub.roles)
-            if (r && role == r) file = sub.replacement;
-        break;
-    }
+    std::string file = helpPicturePath(path, EyesData::getInstance()->getRoleResPath());
     if (!eng::FileUtils::getInstance()->isFileExist(file)) return;
     eng::Sprite* picture = eng::Sprite::create(file);
     if (!picture) return;

@@ -30,6 +30,21 @@ protected:
 };
 }  // namespace
 
+TEST(TreatmentHelp, SomePatientsHaveTheirOwnHelpPictures) {
+    struct Case { const char* tool; const char* role; const char* picture; };
+    const Case cases[] = {
+        {"dj_zhijin", "Role3Sor", "help_dj_zhijin1"}, {"dj_zhijin", "Role4Teacher", "help_dj_zhijin1"},
+        {"dj_zhijin", "Role1Girl", "help_dj_zhijin"}, {"dj_yg", "Role2Primitive", "help_dj_yg1"},
+        {"dj_yg", "Role4Teacher", "help_dj_yg"},      {"dj_yt", "Role5Atd", "help_dj_yt1"},
+        {"dj_yt", "Role4Teacher", "help_dj_yt1"},     {"dj_yt", "Role2Primitive", "help_dj_yt"},
+        {"dj_qdg", "Role3Sor", "help_dj_qdg"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UIEyes::helpPicturePath(std::string("ImgRes/help/help_") + c.tool + ".png", c.role),
+                  std::string("ImgRes/help/") + c.picture + ".png")
+            << c.tool << " " << c.role;
+}
+
 TEST_F(TreatmentScene, BuildsTheVisitFromTheToolBar) {
     UIEyes* scene = openEyes(0);
     ASSERT_NE(scene, nullptr);
@@ -51,6 +66,14 @@ TEST_F(TreatmentScene, BuildsTheVisitFromTheToolBar) {
     EXPECT_EQ(scene->getTiShiPanel()->getParent(), scene);
     EXPECT_EQ(scene->getEmotion(), UIEyes::IDLE);
     EXPECT_EQ(find("Prop_Bar")->getChildrenCount(), 1u);
+    // The first unfinished tool pulses; the others rest.
+    auto pulsing = [this](const char* tool) {
+        std::vector<eng::Node*> found;
+        BaseNode::searchAllChidren(found, find(tool), "Panel_Scale");
+        return found.front()->getNumberOfRunningActions() > 0;
+    };
+    EXPECT_TRUE(pulsing("dj_qdg"));
+    EXPECT_FALSE(pulsing("dj_sdt"));
 }
 
 TEST_F(TreatmentScene, GroupProblemWithThreeSpotsIsDoneAtTheThirdFlyBack) {
