@@ -100,6 +100,8 @@ TEST_F(TreatmentScene, StretchToolShowsItsProblemOnlyWhileTheEyesAreHeldOpen) {
     eng::Node* spots = scene->getDiseaseNode(12);
     touch(Phase::BEGAN, centre(find("dj_mq")));
     EXPECT_TRUE(scene->isEyesStretched());
+    // Holding the eyes open replaces the fear face, and with it the freeze of the eyeballs.
+    EXPECT_FALSE(scene->isFearLocked());
     EXPECT_TRUE(spots->isVisible());
     EXPECT_EQ(spots->getOpacity(), 0);
     EXPECT_EQ(scene->getTiShiPanel()->getChildrenCount(), 2u);  // one arrow a spot
