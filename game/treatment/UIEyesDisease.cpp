@@ -278,7 +278,8 @@ void UIEyes::carrySpotToPlate(eng::Node* spot) {
     spot->stopAllActions();
     spot->setOpacity(255);
     spot->removeFromParentAndCleanup(false);
-    spot->setPosition(0, 0);
+    // The tool is drawn around its layout's anchor, which sits on the icon's placement point.
+    spot->setPosition(propAnimation_->getAnchorPointInPoints());
     propAnimation_->addChild(spot, -1);
     float width = plate->getContentSize().width;
     plate->runAction(eng::Sequence::create({eng::MoveBy::create(1.0f, {width, 0}), eng::DelayTime::create(1.0f),
