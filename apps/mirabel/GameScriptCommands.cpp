@@ -6,7 +6,9 @@
 
 #include "engine/app/ScriptRunner.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/UserDefault.h"
 #include "game/host/DesktopHost.h"
+#include "game/treatment/UIEyes.h"
 
 namespace {
 using Line = eng::ScriptRunner::Line;
@@ -86,6 +88,32 @@ void registerGameScriptCommands(eng::ScriptRunner& runner) {
             return false;
         }
         host.answerGate(answer == "pass");
+        return true;
+    });
+    // The tool bar of the next treatment scene, instead of one of the three at random.
+    runner.registerCommand("treat-variant", [](eng::ScriptRunner&, const Line& line, std::string& error) {
+        int variant = line.args.size() == 2 ? std::atoi(line.args[1].c_str()) : -1;
+        if (variant < 0 || variant > 2 || line.args[1].find_first_not_of("012") != std::string::npos) {
+            error = "usage: treat-variant <0|1|2>";
+            return false;
+        }
+        UIEyes::setNextVariant(variant);
+        return true;
+    });
+    // Progress a script starts from (a patient already treated, gold in the purse).
+    runner.registerCommand("set-setting", [](eng::ScriptRunner&, const Line& line, std::string& error) {
+        if (line.args.size() != 3) {
+            error = "usage: set-setting <key> <true|false|integer|text>";
+            return false;
+        }
+        auto* store = eng::UserDefault::getInstance();
+        const std::string& key = line.args[1];
+        const std::string& value = line.args[2];
+        char* end = nullptr;
+        long number = std::strtol(value.c_str(), &end, 10);
+        if (value == "true" || value == "false") store->setBoolForKey(key, value == "true");
+        else if (!value.empty() && *end == '\0') store->setIntegerForKey(key, static_cast<int>(number));
+        else store->setStringForKey(key, value);
         return true;
     });
 }

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "game/screens/UIHead.h"
+#include "game/screens/UISelRole.h"
 #include "game/screens/UILogo.h"
+#include "game/treatment/UIEyes.h"
 
 namespace {
 template <class Screen>
@@ -13,8 +15,8 @@ BaseLayer* make(void* data) { return Screen::create(data); }
 const std::array<BaseLayer* (*)(void*), 4> kBuiltIn = {
     &make<UILogo>,
     &make<UIHead>,
-    nullptr,  // patient selection
-    nullptr,  // treatment scene
+    &make<UISelRole>,
+    &make<UIEyes>,
 };
 
 std::array<ScreenFactory, 4> gOverrides;

@@ -155,7 +155,8 @@ std::set<uint32_t> decodeUtf8(const std::string& text) {
 }
 
 TEST_F(ResourceTree, BitmapFontHoldsExactlyTheCharactersOfTheTextTables) {
-    std::set<uint32_t> used;
+    // The digits come on top of the tables: the gem counters print numbers in this font.
+    std::set<uint32_t> used = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
     for (const char* language : {"English", "Chinese"}) {
         for (const char* table : {"L", "T"}) {
             rapidjson::Document doc;

@@ -146,7 +146,7 @@ TEST_F(LayerRegistry, ExecuteOfAScreenNotBuiltKeepsTheCurrentOne) {
     overrideScreenFactory(EXECUTE_HEAD, [](void*) { return ProbeLayer::create(const_cast<char*>("title")); });
     GameManager::getInstance()->execute(EXECUTE_HEAD);
     BaseLayer* title = GameManager::getInstance()->getCurrentScreen();
-    GameManager::getInstance()->execute(EXECUTE_EYES);
+    GameManager::getInstance()->execute(4);
     EXPECT_EQ(GameManager::getInstance()->getCurrentScreen(), title);
-    EXPECT_TRUE(logged("screen 3 is not built yet"));
+    EXPECT_TRUE(logged("screen 4 is not built yet"));
 }

@@ -11,6 +11,7 @@
 #include "game/frame/BaseNode.h"
 #include "game/screens/UIHead.h"
 #include "game/services/LocaLanguage.h"
+#include "game/screens/UISelRole.h"
 #include "game/services/TRUserData.h"
 #include "game/GameFixture.h"
 
@@ -123,7 +124,7 @@ TEST_F(TitleScreen, BackOpensTheQuitDialogOnlyOnTheSecondPress) {
     EXPECT_FALSE(logged("quit dialog"));
 }
 
-TEST_F(TitleScreen, RateOpensTheStorePageAndPlayStaysUsableUntilItsScreenExists) {
+TEST_F(TitleScreen, RateOpensTheStorePageAndPlayOpensThePatientSelection) {
     UIHead* head = open();
     wait(1.5f);
     tap(find(head, "Button_Rate"));
@@ -135,9 +136,7 @@ TEST_F(TitleScreen, RateOpensTheStorePageAndPlayStaysUsableUntilItsScreenExists)
     auto* play = dynamic_cast<eng::ui::Widget*>(find(head, "Button_Play"));
     tap(play);
     wait(0.7f);
-    EXPECT_TRUE(logged("screen 2 is not built yet"));
-    EXPECT_EQ(GameManager::getInstance()->getCurrentScreen(), head);
-    EXPECT_TRUE(play->isTouchEnabled());
+    EXPECT_NE(dynamic_cast<UISelRole*>(GameManager::getInstance()->getCurrentScreen()), nullptr);
 }
 
 // The touch stops the entrance; the button must still end where it belongs.

@@ -1,0 +1,150 @@
+// Prints frame figures (median, p95, worst) of the patient selection and of the treatment
+// scene while a tool is dragged (hint arrows pulsing, eyes blinking) and after it is dropped
+// (the tool animating, cure particles), the engine's own CPU share of that frame, and the
+// time from the tap to the first treatment frame.
+//
+//   mirabel_bench_treatment [patient 0..5] [variant 0..2]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Scheduler.h"
+#include "game/app/AppDelegate.h"
+#include "game/frame/GameManager.h"
+#include "game/treatment/EyesData.h"
+#include "game/treatment/UIEyes.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Figures {
+    double median = 0, p95 = 0, worst = 0;
+};
+
+Figures figures(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 95 / 100)], v.back()};
+}
+
+double timeFrame() {
+    auto* director = eng::Director::getInstance();
+    auto t0 = Clock::now();
+    director->getScheduler()->update(kDt);
+    director->drawScene();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+std::vector<double> timeFrames(int n) {
+    std::vector<double> out;
+    for (int i = 0; i < n; ++i) out.push_back(timeFrame());
+    return out;
+}
+
+// Counts what the engine hands over and draws nothing.
+class NullDevice : public eng::RenderDevice {
+public:
+    void beginFrame(const eng::Color4B&) override {}
+    void drawTriangles(eng::Texture2D*, const eng::Vertex*, int, const int*, int, eng::BlendMode) override {}
+    void setClipRect(const eng::Rect*) override {}
+    void endFrame() override {}
+    eng::Size getPixelSize() const override { return {640, 1136}; }
+    bool readPixels(eng::Image&) override { return false; }
+    unsigned getDrawCalls() const override { return 0; }
+};
+
+void print(const char* what, const Figures& f) {
+    std::printf("  %-34s median %6.2f ms  p95 %6.2f ms  worst %6.2f ms\n", what, f.median, f.p95, f.worst);
+}
+
+void touch(eng::EventTouch::Phase phase, eng::Vec2 p) {
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p);
+}
+
+// The first tool of the bar that is on the first page and treats something.
+eng::Node* firstTool(UIEyes* scene) {
+    eng::Node* panel = scene->getPropPanel();
+    if (!panel) return nullptr;
+    for (eng::Node* icon : panel->getChildren())
+        if (icon->isVisible() && icon->getPositionX() < 640) return icon;
+    return nullptr;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int patient = argc > 1 ? std::atoi(argv[1]) : 0;
+    int variant = argc > 2 ? std::atoi(argv[2]) : 0;
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("MIRABEL_RES_DIR", MIRABEL_BUILD_RES_DIR, 0);
+    char dirTemplate[] = "/tmp/mirabel-bench-XXXXXX";
+    std::string dataDir = mkdtemp(dirTemplate) ? dirTemplate : "/tmp";
+    eng::FileUtils::getInstance()->setWritablePath(dataDir + "/");
+    eng::ApplicationConfig config;
+    config.headless = true;
+    config.width = 640;
+    config.height = 1136;
+    eng::Application app(config);
+    AppDelegate game;
+    if (!app.init() || !game.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "the game did not start\n");
+        return 1;
+    }
+    for (int i = 0; i < 60 * 6; ++i) app.step(kDt);
+    GameManager::getInstance()->execute(EXECUTE_SELROLE);
+    for (int i = 0; i < 60; ++i) app.step(kDt);
+    Figures selection = figures(timeFrames(300));
+
+    EyesData::getInstance()->setRoleResPath(patient);
+    UIEyes::setNextVariant(variant);
+    auto t0 = Clock::now();
+    GameManager::getInstance()->execute(EXECUTE_EYES);
+    eng::Director::getInstance()->drawScene();
+    double enter = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    auto* scene = dynamic_cast<UIEyes*>(GameManager::getInstance()->getCurrentScreen());
+    for (int i = 0; i < 60; ++i) app.step(kDt);
+    eng::Node* tool = scene ? firstTool(scene) : nullptr;
+    if (!tool) {
+        std::fprintf(stderr, "no tool in the bar of patient %d variant %d\n", patient, variant);
+        return 1;
+    }
+    eng::Vec2 from = tool->getWorldPosition();
+    touch(eng::EventTouch::Phase::BEGAN, from);
+    std::vector<double> dragging;
+    for (int i = 0; i < 120; ++i) {
+        touch(eng::EventTouch::Phase::MOVED, from + eng::Vec2{0, static_cast<float>(i)});
+        dragging.push_back(timeFrame());
+    }
+    touch(eng::EventTouch::Phase::ENDED, from + eng::Vec2{0, 120});
+    std::vector<double> working = timeFrames(240);
+
+    auto* director = eng::Director::getInstance();
+    eng::RenderDevice* real = director->getRenderDevice();
+    NullDevice null;
+    director->setRenderDevice(&null);
+    touch(eng::EventTouch::Phase::BEGAN, from);
+    touch(eng::EventTouch::Phase::ENDED, from + eng::Vec2{0, 120});
+    Figures engineCpu = figures(timeFrames(240));
+    director->setRenderDevice(real);
+
+    std::printf("treatment benchmark (headless, software renderer, 640x1136, %s variant %d)\n",
+                EyesData::getInstance()->getRoleResPath().c_str(), variant);
+    print("selection steady frame", selection);
+    print("treatment, tool dragged", figures(dragging));
+    print("treatment, tool working", figures(working));
+    print("engine CPU, tool working", engineCpu);
+    std::printf("  tap to first treatment frame       %6.2f ms  (goal <= 100 ms)\n", enter);
+    std::printf("  goals: frame median <= 16.7 ms, p95 <= 20 ms; engine CPU <= 1 ms\n");
+    return 0;
+}

@@ -1,0 +1,120 @@
+// Every tool bar of every patient can be finished by touches alone: the driver reads what a
+// player sees (icons, problem spots, the eyes) and drags each unfinished tool onto its problem.
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/GameFixture.h"
+#include "game/frame/BaseNode.h"
+#include "game/services/TRUserData.h"
+#include "game/treatment/DiseaseTable.h"
+#include "game/treatment/EyesData.h"
+#include "game/treatment/UIEyes.h"
+
+namespace {
+using Phase = eng::EventTouch::Phase;
+
+class EveryVariant : public GameFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        TRUserData::initUserData();
+        EyesData::reset();
+        eng::Director::getInstance()->runWithScene(GameManager::scene());
+    }
+    void TearDown() override {
+        UIEyes::setNextVariant(-1);
+        EyesData::reset();
+        GameFixture::TearDown();
+    }
+    void touch(Phase phase, eng::Vec2 p) { eng::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p); }
+    static eng::Vec2 centre(eng::Node* n) {
+        return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
+    }
+    eng::Node* find(UIEyes* scene, const char* name) {
+        std::vector<eng::Node*> found;
+        BaseNode::searchAllChidren(found, scene, name);
+        return found.empty() ? nullptr : found.front();
+    }
+    void tap(eng::Node* n) {
+        touch(Phase::BEGAN, centre(n));
+        touch(Phase::ENDED, centre(n));
+    }
+
+    // Where a player would drop the tool: the first spot of its problem, else the eyes.
+    eng::Vec2 targetFor(UIEyes* scene, const std::string& tool) {
+        const T_PropBaseData* record = EyesData::getInstance()->getPropBaseData(tool);
+        auto* problem = record ? dynamic_cast<BaseNode*>(scene->getDiseaseNode(record->id)) : nullptr;
+        eng::Node* spots = problem && DiseaseTable::kind(record->id) == DiseaseKind::Group ? problem->findWithByName("Panel_Parent") : nullptr;
+        if (spots && !spots->getChildren().empty()) return spots->getChildren().front()->getWorldPosition();
+        eng::Node* eyes = find(scene, "Panel_Eyes_Hit");
+        return eyes ? eyes->getWorldPosition() : eng::Vec2{320, 700};
+    }
+
+    void showPageOf(UIEyes* scene, eng::Node* icon) {
+        int page = icon->getPositionX() >= 640 ? 1 : 0;
+        if (std::max(0, scene->getCurrentPage()) == page) return;
+        tap(find(scene, page == 1 ? "Button_Right" : "Button_Left"));
+        wait(1.2f);
+    }
+
+    void use(UIEyes* scene, const std::string& tool) {
+        eng::Node* icon = scene->getPropPanel()->getChildByName(tool);
+        ASSERT_NE(icon, nullptr) << tool;
+        showPageOf(scene, icon);
+        eng::Vec2 from = centre(icon), to = targetFor(scene, tool);
+        ASSERT_TRUE(from.x > 0 && from.x < 640) << tool << " is off the screen";
+        touch(Phase::BEGAN, from);
+        for (int i = 1; i <= 12; ++i) {
+            touch(Phase::MOVED, from + (to - from) * (i / 12.0f));
+            wait(1.0f / 60.0f);
+            if (tool == "dj_zhijin") {
+                EXPECT_EQ(icon->getOpacity(), 255);
+            }
+        }
+        touch(Phase::ENDED, to);
+        for (int i = 0; i < 60 * 10 && scene->getDraggedCopy(); ++i) wait(1.0f / 60.0f);
+        ASSERT_EQ(scene->getDraggedCopy(), nullptr) << tool << " never came home";
+        EXPECT_TRUE(scene->isPropTouchEnabled()) << tool;
+        EXPECT_TRUE(icon->isVisible() && icon->getOpacity() == 255) << tool;
+        wait(2.1f);  // spots fade out before the next use
+    }
+
+    const T_NowPropStutas* nextTool(UIEyes* scene) {
+        for (const auto& tool : scene->getNowPropStutas())
+            if (!tool.done) return &tool;
+        return nullptr;
+    }
+};
+}  // namespace
+
+TEST_P(EveryVariant, IsFinishedByTouchesAlone) {
+    int patient = GetParam();
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(std::string(EyesData::kRoleNames[patient]) + " variant " + std::to_string(variant));
+        TRUserData::setGameStageStutas("", patient, false);
+        EyesData::getInstance()->setRoleResPath(patient);
+        UIEyes::setNextVariant(variant);
+        GameManager::getInstance()->execute(EXECUTE_EYES);
+        auto* scene = dynamic_cast<UIEyes*>(GameManager::getInstance()->getCurrentScreen());
+        ASSERT_NE(scene, nullptr);
+        ASSERT_NE(scene->getPropPanel(), nullptr);
+        ASSERT_FALSE(scene->getNowPropStutas().empty());
+        for (const auto& tool : scene->getNowPropStutas())
+            EXPECT_NE(EyesData::getInstance()->getPropBaseData(tool.name), nullptr) << tool.name << " has no record";
+        wait(0.5f);
+        int uses = 0;
+        for (const T_NowPropStutas* tool; (tool = nextTool(scene)) && uses < 40; ++uses) {
+            std::string name = tool->name;
+            use(scene, name);
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_EQ(nextTool(scene), nullptr) << "tools left after " << uses << " uses";
+        wait(1.2f);
+        EXPECT_TRUE(scene->isResultShown());
+        EXPECT_TRUE(TRUserData::getGameStageStutas("", patient, false));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patients, EveryVariant, ::testing::Range(0, 6), [](const auto& info) {
+    return std::string(EyesData::kRoleNames[info.param]);
+});
