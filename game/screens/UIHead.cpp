@@ -17,6 +17,7 @@
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/screens/ArcadeOpener.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -240,18 +241,10 @@ void UIHead::toggleMusic(eng::ui::Widget* widget) {
 }
 
 void UIHead::openMiniGames() {
-    bool chinese = LocaLanguage::getInstance()->getLanguageType() == "Chinese";
-    TRMusicPlay::playButtonClickSound();
-    miniGameShared* arcade = miniGameShared::getInstance();
-    arcade->setIsSound(true);
-    arcade->setCurLanguage(chinese ? 1 : 0);
-    arcade->setUnlockIcon(eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_zs.png"));
-    arcade->setCurGameScale(1.0f);
-    arcade->setIsSound(TRUserData::getMusicLockStutas(TRUserData::kMusic, false));
     eng::WeakPtr<UIHead> self(this);
-    arcade->openMiniGameSelector([self](int result) {
+    openArcadeFromMenu([self](int result) {
         if (UIHead* head = self.get()) head->miniGamesCallBack(result);
-    }, GameManager::getInstance()->getKeyboard());
+    });
 }
 
 void UIHead::miniGamesCallBack(int result) {

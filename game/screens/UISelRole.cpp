@@ -17,6 +17,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/screens/ArcadeOpener.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -237,7 +238,12 @@ void UISelRole::buyUfo(eng::Node* panel) {
     if (AppDelegate* app = AppDelegate::getInstance()) app->trackEvent("TrackEvent_UFO");
 }
 
-void UISelRole::openMiniGames() { eng::log("mini-game arcade is not built yet"); }
+void UISelRole::openMiniGames() {
+    eng::WeakPtr<UISelRole> self(this);
+    openArcadeFromMenu([self](int result) {
+        if (UISelRole* screen = self.get()) screen->miniGamesCallBack(result);
+    });
+}
 
 void UISelRole::miniGamesCallBack(int result) {
     if (result == -1) {

@@ -4,6 +4,7 @@
 #include "game/arcade/miniGameSelector.h"
 #include "game/frame/BaseNode.h"
 #include "game/screens/UIHead.h"
+#include "game/screens/UISelRole.h"
 #include "game/services/TRUserData.h"
 
 namespace {
@@ -48,4 +49,26 @@ TEST_F(TitleOpensArcade, ArcadeButtonOpensTheChooserAndClosingRestartsTheTitleMu
     for (const auto& r : eng::AudioEngine::getInstance()->getRequestLog())
         musicRestarted = musicRestarted || r.op == eng::AudioOp::PlayMusic;
     EXPECT_TRUE(musicRestarted);
+}
+
+// The patient selection opens the same chooser; closing the arcade hands the screen back
+// with its button usable again.
+TEST_F(TitleOpensArcade, SelectionOpensTheSameChooser) {
+    GameManager::getInstance()->execute(EXECUTE_SELROLE);
+    head = nullptr;
+    auto* selection = dynamic_cast<UISelRole*>(GameManager::getInstance()->getCurrentScreen());
+    ASSERT_NE(selection, nullptr);
+    std::vector<eng::Node*> found;
+    BaseNode::searchAllChidren(found, selection, "Button_Mini");
+    ASSERT_FALSE(found.empty());
+    auto* button = dynamic_cast<eng::ui::Widget*>(found.front());
+    tap(button);
+    wait(0.7f);
+    ASSERT_NE(findInArcade<miniGameSelector>(), nullptr);
+    EXPECT_NE(arcade()->getUnlockIcon(), nullptr);
+    pressBack();
+    wait(0.1f);
+    EXPECT_EQ(arcade()->getGlobalLayer(), nullptr);
+    EXPECT_TRUE(button->isTouchEnabled());
+    EXPECT_EQ(GameManager::getInstance()->getCurrentScreen(), selection);
 }

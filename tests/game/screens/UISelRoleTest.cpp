@@ -130,11 +130,3 @@ TEST_F(Selection, GoldChangedNotificationRefreshesTheCounter) {
     GameManager::getInstance()->sendNotify(GameManager::kNotifyGoldChanged, nullptr);
     EXPECT_EQ(dynamic_cast<eng::ui::LabelWidget*>(find("Text_Gold"))->getString(), "37");
 }
-
-TEST_F(Selection, ArcadeButtonLogsUntilTheArcadeExists) {
-    open();
-    tap("Button_Mini");
-    wait(0.7f);
-    EXPECT_TRUE(logged("mini-game arcade is not built yet"));
-    EXPECT_TRUE(widget("Button_Mini")->isTouchEnabled());
-}
