@@ -9,6 +9,7 @@
 namespace eng {
 namespace {
 std::unique_ptr<AudioEngine> gInstance;
+bool gDeviceWanted = true;
 
 const char* const kOpNames[] = {
     "playMusic", "pauseMusic", "resumeMusic", "stopMusic", "musicVolume", "preloadMusic",
@@ -28,8 +29,13 @@ AudioEngine* AudioEngine::getInstance() {
 
 void AudioEngine::end() { gInstance.reset(); }
 
-AudioEngine::AudioEngine() : device_(createAudioBackend()) {
-    if (!device_) log("AudioEngine: no sound device; sounds are logged but not played");
+void AudioEngine::setDeviceWanted(bool wanted) { gDeviceWanted = wanted; }
+
+AudioEngine::AudioEngine() : device_(gDeviceWanted ? createAudioBackend() : nullptr) {
+    if (!gDeviceWanted)
+        log("AudioEngine: headless, no sound device; sounds are logged but not played");
+    else if (!device_)
+        log("AudioEngine: no sound device; sounds are logged but not played");
 }
 
 AudioEngine::~AudioEngine() = default;

@@ -37,6 +37,9 @@ public:
     static AudioEngine* getInstance();
     // Stops everything and closes the device; the next getInstance() opens it again.
     static void end();
+    // Whether the next instance opens a sound device. Headless runs turn it off: nobody
+    // listens, and a device's mixer thread holds up the process's exit.
+    static void setDeviceWanted(bool wanted);
 
     void preloadBackgroundMusic(const std::string& file);
     void playBackgroundMusic(const std::string& file, bool loop = false);
