@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/backend/PixelSnap.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Texture2D.h"
 
@@ -56,6 +57,15 @@ SDL_Rect toPixels(const Rect& r) {
     const int x0 = int(std::lround(r.getMinX())), y0 = int(std::lround(r.getMinY()));
     const int x1 = int(std::lround(r.getMaxX())), y1 = int(std::lround(r.getMaxY()));
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The renderer's quads-only batches: every four vertices are one quad's two triangles.
+bool isQuadList(const int* indices, int vertexCount, int indexCount) {
+    constexpr int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    if (vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return false;
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] != i / 6 * 4 + kQuad[i % 6]) return false;
+    return true;
 }
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -169,12 +179,21 @@ void SdlRenderDevice::drawTriangles(Texture2D* texture, const Vertex* vertices, 
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
+    if (software_ && pixelSnapping_ && isQuadList(indices, vertexCount, indexCount))
+        vertices = snappedQuads(texture, vertices, vertexCount);
     constexpr int stride = int(sizeof(Vertex));
     const auto* colors = reinterpret_cast<const SDL_Color*>(&vertices->color);
     SDL_RenderGeometryRaw(renderer_, sdlTexture, &vertices->x, stride, colors, stride,
                           sdlTexture ? &vertices->u : nullptr, stride, vertexCount, indices, indexCount,
                           int(sizeof(int)));
     ++drawCalls_;
+}
+
+const Vertex* SdlRenderDevice::snappedQuads(Texture2D* texture, const Vertex* vertices, int vertexCount) {
+    snapped_.assign(vertices, vertices + vertexCount);
+    const int w = texture ? texture->getPixelsWide() : 0, h = texture ? texture->getPixelsHigh() : 0;
+    for (int q = 0; q < vertexCount; q += 4) snapQuadToPixels(&snapped_[size_t(q)], w, h);
+    return snapped_.data();
 }
 
 void SdlRenderDevice::endFrame() {

@@ -42,6 +42,10 @@ public:
     void keepNextFrame() { keepNext_ = true; }
     bool hasKeptFrame() const { return hasKept_; }
 
+    // Software renderer only: quads that are axis-aligned at one texel per pixel are moved onto
+    // whole pixels so that they are blitted (engine/backend/PixelSnap.h). On by default.
+    void setPixelSnapping(bool on) { pixelSnapping_ = on; }
+
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
 
@@ -50,10 +54,13 @@ private:
     void* textureFor(Texture2D* texture);
     bool readTarget(Image& out);
     void applyClip();
+    const Vertex* snappedQuads(Texture2D* texture, const Vertex* vertices, int vertexCount);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     bool software_ = false;
+    bool pixelSnapping_ = true;
+    std::vector<Vertex> snapped_;
     std::shared_ptr<Liveness> liveness_;
     unsigned drawCalls_ = 0;
     Rect content_;
