@@ -44,13 +44,9 @@ void destroyDeviceTexture(void* handle) {
     delete t;
 }
 
-bool uploadPixels(SDL_Texture* texture, const Image& image) {
-    const int pitch = image.width() * 4;
-    std::vector<uint8_t> converted(image.pixels().size());
-    if (SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.pixels().data(), pitch,
-                          kTextureFormat, converted.data(), pitch) != 0)
-        return false;
-    return SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) == 0;
+// Textures already hold the device's format: an upload is one copy.
+bool uploadPixels(SDL_Texture* texture, const DevicePixels& pixels) {
+    return SDL_UpdateTexture(texture, nullptr, pixels.words.data(), pixels.width * 4) == 0;
 }
 
 SDL_Rect toPixels(const Rect& r) {
@@ -143,28 +139,34 @@ void SdlRenderDevice::applyClip() {
 
 void* SdlRenderDevice::textureFor(Texture2D* texture) {
     using Handle = DeviceTexture<Liveness>;
-    const Image& image = texture->getImage();
-    if (image.empty()) return nullptr;
     auto* handle = static_cast<Handle*>(texture->deviceHandle());
     const bool mine = handle && handle->owner == liveness_;
     if (mine && !texture->isDeviceDirty()) return handle->texture;
-    if (mine && handle->width == image.width() && handle->height == image.height()) {
-        if (!uploadPixels(handle->texture, image)) log("texture upload failed: %s", SDL_GetError());
+    const DevicePixels* pixels = texture->getDevicePixels();
+    if (!pixels) return nullptr;
+    if (mine && handle->width == pixels->width && handle->height == pixels->height) {
+        if (!uploadPixels(handle->texture, *pixels)) log("texture upload failed: %s", SDL_GetError());
         texture->clearDeviceDirty();
+        texture->onUploaded();
         return handle->texture;
     }
     SDL_Texture* created =
-        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
-    if (!created || !uploadPixels(created, image)) {
-        log("can't create a %dx%d texture: %s", image.width(), image.height(), SDL_GetError());
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, pixels->width, pixels->height);
+    if (!created || !uploadPixels(created, *pixels)) {
+        log("can't create a %dx%d texture: %s", pixels->width, pixels->height, SDL_GetError());
         if (created) SDL_DestroyTexture(created);
         return nullptr;
     }
     if (!software_) SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
-    texture->setDeviceHandle(new Handle{created, liveness_, image.width(), image.height()},
+    texture->setDeviceHandle(new Handle{created, liveness_, pixels->width, pixels->height},
                              &destroyDeviceTexture<Liveness>);
     texture->clearDeviceDirty();
+    texture->onUploaded();
     return created;
+}
+
+void SdlRenderDevice::prepareTexture(Texture2D* texture) {
+    if (texture) textureFor(texture);
 }
 
 void SdlRenderDevice::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,

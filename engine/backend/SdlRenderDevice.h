@@ -33,6 +33,7 @@ public:
     unsigned getDrawCalls() const override { return drawCalls_; }
     bool beginOffscreen(int width, int height) override;
     bool endOffscreen(Image& out) override;
+    void prepareTexture(Texture2D* texture) override;
 
     // Pixels of the target the design area covers; outside it the frame is cleared black
     // (the letter-box bars) and nothing is drawn. An empty rect means the whole target.
