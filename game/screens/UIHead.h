@@ -26,6 +26,9 @@ public:
     // The middle number of "major.minor.patch" (missing numbers read as 0) decides whether
     // the free-gems button is shown.
     static bool freeGemsVisibleForVersion(const std::string& version);
+    // Starts decoding the title's pictures in the background (the logo calls it), so that
+    // the switch to the title does not wait for them.
+    static void preloadResources();
 
     static constexpr const char* kRateUrl = "market://details?id=com.zeno.games.mirabel";
 

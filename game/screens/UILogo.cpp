@@ -4,6 +4,7 @@
 #include "engine/base/AssetContract.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/screens/UIHead.h"
 
 namespace {
 constexpr const char* kLayout = "UIFile/UILogo.csb";
@@ -14,6 +15,7 @@ void UILogo::onCreate(void*) { initLayer(); }
 
 void UILogo::initLayer() {
     if (BaseNode* layout = LoadUIFile(kLayout, true)) addChild(layout);
+    UIHead::preloadResources();
     gotoGameLayer();
 }
 
