@@ -10,7 +10,8 @@
 namespace eng {
 
 // The worker is an SDL thread: SDL keeps error text in thread storage that it frees only for
-// threads it started.
+// threads it started. It shares the state with the decoder, so a decoder going away (the
+// process ending) detaches it instead of waiting out a decode of up to tens of milliseconds.
 struct ImageDecoder::Impl {
     std::mutex mutex;
     std::condition_variable changed;
@@ -18,12 +19,15 @@ struct ImageDecoder::Impl {
     SDL_Thread* thread = nullptr;
     bool stopping = false;
 
-    static int run(void* self) {
-        static_cast<Impl*>(self)->loop();
+    static int run(void* shared) {
+        std::unique_ptr<std::shared_ptr<Impl>> self(static_cast<std::shared_ptr<Impl>*>(shared));
+        (*self)->loop();
         return 0;
     }
 
     void loop() {
+        // Decoding ahead must never take time from the frame loop on a machine with one core.
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             changed.wait(lock, [this] { return stopping || !queue.empty(); });
@@ -39,7 +43,7 @@ struct ImageDecoder::Impl {
     }
 };
 
-ImageDecoder::ImageDecoder() : impl_(std::make_unique<Impl>()) {}
+ImageDecoder::ImageDecoder() : impl_(std::make_shared<Impl>()) {}
 
 ImageDecoder::~ImageDecoder() {
     {
@@ -48,7 +52,7 @@ ImageDecoder::~ImageDecoder() {
         impl_->queue.clear();
     }
     impl_->changed.notify_all();
-    if (impl_->thread) SDL_WaitThread(impl_->thread, nullptr);
+    if (impl_->thread) SDL_DetachThread(impl_->thread);
 }
 
 std::shared_ptr<ImageDecoder::Job> ImageDecoder::submit(const std::string& fullPath) {
@@ -58,7 +62,9 @@ std::shared_ptr<ImageDecoder::Job> ImageDecoder::submit(const std::string& fullP
     if (!impl_->thread) {
         // The image library sets up its decoders on first use; that must not race the main thread.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        impl_->thread = SDL_CreateThread(&Impl::run, "image-decoder", impl_.get());
+        auto* shared = new std::shared_ptr<Impl>(impl_);
+        impl_->thread = SDL_CreateThread(&Impl::run, "image-decoder", shared);
+        if (!impl_->thread) delete shared;
     }
     if (!impl_->thread) {
         job->ok = job->pixels.decodeFile(fullPath);

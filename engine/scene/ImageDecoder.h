@@ -9,7 +9,8 @@ namespace eng {
 
 // Decodes image files on one worker thread, in the order asked, so that loading the next
 // screen's pictures costs the main thread nothing but their upload. The worker starts with the
-// first job; destroying the decoder drops jobs not begun and waits for the one under way.
+// first job; destroying the decoder drops jobs not begun and lets the one under way finish on
+// its own, unwaited for.
 class ImageDecoder {
 public:
     struct Job {
@@ -33,7 +34,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace eng

@@ -34,8 +34,8 @@ void TextureCache::finishPreloadsIfAny(RenderDevice* device) {
 
 TextureCache::TextureCache() = default;
 
-// The decoder goes first: its worker may still be writing into a pending job.
-TextureCache::~TextureCache() { decoder_.reset(); }
+// A job under way keeps itself alive on the worker, so pending entries may go in any order.
+TextureCache::~TextureCache() = default;
 
 std::string TextureCache::keyFor(const std::string& name) const {
     if (textures_.count(name)) return name;
