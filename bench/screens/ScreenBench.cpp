@@ -2,6 +2,7 @@
 // renderer drawing every frame (so texture uploads count where they happen). For each switch:
 // the frame that made the switch, and the median, p95 and worst frame of the second after it
 // (the new screen's entrance, its busiest moment). Prints figures; never a test.
+// Run it on two cores or more: the next screen's pictures decode on a worker thread.
 //
 //   mirabel_bench_screens [repeats]
 //
