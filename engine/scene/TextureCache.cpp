@@ -3,6 +3,10 @@
 #include <memory>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/DevicePixels.h"
@@ -32,7 +36,15 @@ void TextureCache::finishPreloadsIfAny(RenderDevice* device) {
     if (gCache && !gCache->pending_.empty()) gCache->finishPreloads(device);
 }
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache() {
+#ifdef __GLIBC__
+    // Pixel buffers (0.1 to 4 MB, freed right after their upload) must go back to the system:
+    // left to itself glibc raises this threshold after the first such free and keeps later
+    // buffers in a heap that does not shrink (the tour's peak RSS: 37 MB, 31.6 MB with it fixed).
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+    (void)fixed;
+#endif
+}
 
 // A job under way keeps itself alive on the worker, so pending entries may go in any order.
 TextureCache::~TextureCache() = default;
