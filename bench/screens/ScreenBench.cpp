@@ -95,14 +95,14 @@ int main(int argc, char** argv) {
     const double launch = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() + frameMs(app);
 
     std::printf("screen switches (headless, software renderer, 640x1136, every frame drawn, %d repeats)\n", repeats);
-    std::printf("  %-22s %10s   %28s\n", "", "switch", "the second after: median / p95 / worst");
-    std::printf("  %-22s %7.2f ms   (launch and the logo's first frame, once)\n", "launch -> logo", launch);
+    std::printf("  %-18s %24s   %s\n", "", "switch frame: median / worst", "the second after: median / p95 / worst");
+    std::printf("  %-18s %7.2f ms (launch and the logo's first frame, once)\n", "launch -> logo", launch);
     for (const Switch& s : kSwitches) {
         Figures f;
         for (int r = 0; r < repeats; ++r) measure(app, s, f);
-        std::printf("  %-22s %7.2f ms   %7.2f / %7.2f / %7.2f ms   (switch: worst of %zu; goal <= 16.7 ms)\n", s.name,
-                    percentile(f.switchFrames, 1.0), percentile(f.after, 0.5), percentile(f.after, 0.95),
-                    percentile(f.after, 1.0), f.switchFrames.size());
+        std::printf("  %-18s %7.2f / %7.2f ms            %7.2f / %7.2f / %7.2f ms   (%zu switches; goal <= 16.7 ms)\n",
+                    s.name, percentile(f.switchFrames, 0.5), percentile(f.switchFrames, 1.0), percentile(f.after, 0.5),
+                    percentile(f.after, 0.95), percentile(f.after, 1.0), f.switchFrames.size());
     }
     return 0;
 }
