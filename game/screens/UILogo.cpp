@@ -2,6 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
+#include "engine/ui/LayoutLoader.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/UIHead.h"
@@ -12,6 +13,8 @@ ENG_ASSET_FILES(kLogoFiles, kLayout);
 }  // namespace
 
 void UILogo::onCreate(void*) { initLayer(); }
+
+void UILogo::preloadResources() { eng::ui::LayoutLoader::preloadResources(kLayout); }
 
 void UILogo::initLayer() {
     if (BaseNode* layout = LoadUIFile(kLayout, true)) addChild(layout);
