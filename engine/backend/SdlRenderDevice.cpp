@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -191,11 +192,19 @@ void SdlRenderDevice::drawTriangles(Texture2D* texture, const Vertex* vertices, 
     ++drawCalls_;
 }
 
+// The batch is copied only once a quad in it snaps: batches of turning sprites go out as they are.
 const Vertex* SdlRenderDevice::snappedQuads(Texture2D* texture, const Vertex* vertices, int vertexCount) {
-    snapped_.assign(vertices, vertices + vertexCount);
     const int w = texture ? texture->getPixelsWide() : 0, h = texture ? texture->getPixelsHigh() : 0;
-    for (int q = 0; q < vertexCount; q += 4) snapQuadToPixels(&snapped_[size_t(q)], w, h);
-    return snapped_.data();
+    bool copied = false;
+    for (int q = 0; q < vertexCount; q += 4) {
+        Vertex quad[4];
+        std::copy(vertices + q, vertices + q + 4, quad);
+        if (!snapQuadToPixels(quad, w, h)) continue;
+        if (!copied) snapped_.assign(vertices, vertices + vertexCount);
+        copied = true;
+        std::copy(quad, quad + 4, snapped_.begin() + q);
+    }
+    return copied ? snapped_.data() : vertices;
 }
 
 void SdlRenderDevice::endFrame() {
