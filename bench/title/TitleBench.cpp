@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <spawn.h>
 #include <string>
@@ -39,10 +40,15 @@ long long monotonicNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// One start of the game; milliseconds from spawn to its first drawn frame, or -1.
-double startToFirstFrame(const std::string& dataDir) {
+struct StartRun {
+    double toFirstFrame = -1;  // spawn to the first drawn frame
+    double exitAfterFrame = -1;  // that frame to the process being reaped
+};
+
+// One start of the game that draws one frame and exits.
+StartRun startToFirstFrame(const std::string& dataDir) {
     int pipeFd[2];
-    if (pipe(pipeFd) != 0) return -1;
+    if (pipe(pipeFd) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFd[1], STDOUT_FILENO);
@@ -59,7 +65,7 @@ double startToFirstFrame(const std::string& dataDir) {
     close(pipeFd[1]);
     if (rc != 0) {
         close(pipeFd[0]);
-        return -1;
+        return {};
     }
     std::string out;
     char buf[256];
@@ -67,9 +73,10 @@ double startToFirstFrame(const std::string& dataDir) {
     close(pipeFd[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    long long reaped = monotonicNs();
     long long at = 0;
-    if (std::sscanf(out.c_str(), "first-frame-monotonic-ns %lld", &at) != 1) return -1;
-    return (at - start) / 1e6;
+    if (std::sscanf(out.c_str(), "first-frame-monotonic-ns %lld", &at) != 1) return {};
+    return {(at - start) / 1e6, (reaped - at) / 1e6};
 }
 
 // Counts what the engine hands over and draws nothing.
@@ -96,17 +103,21 @@ int main(int argc, char** argv) {
     char dirTemplate[] = "/tmp/mirabel-bench-XXXXXX";
     std::string dataDir = mkdtemp(dirTemplate) ? dirTemplate : "/tmp";
 
-    // A first launch writes the first-run progress; later starts only read it.
-    std::vector<double> firstLaunches, starts;
-    for (int i = 0; i < runs; ++i) {
-        std::string fresh = dataDir + "/first-" + std::to_string(i);
-        double ms = startToFirstFrame(fresh);
-        if (ms >= 0) firstLaunches.push_back(ms);
-    }
+    std::vector<double> starts, exits, firstStarts;
     startToFirstFrame(dataDir);  // warm the file cache
     for (int i = 0; i < runs; ++i) {
-        double ms = startToFirstFrame(dataDir);
-        if (ms >= 0) starts.push_back(ms);
+        StartRun run = startToFirstFrame(dataDir);
+        if (run.toFirstFrame < 0) continue;
+        starts.push_back(run.toFirstFrame);
+        exits.push_back(run.exitAfterFrame);
+    }
+    // A first launch: every run gets a data folder of its own, so the first-run writes happen.
+    for (int i = 0; i < runs; ++i) {
+        char freshTemplate[] = "/tmp/mirabel-bench-first-XXXXXX";
+        if (!mkdtemp(freshTemplate)) break;
+        StartRun run = startToFirstFrame(freshTemplate);
+        if (run.toFirstFrame >= 0) firstStarts.push_back(run.toFirstFrame);
+        std::filesystem::remove_all(freshTemplate);
     }
 
     eng::FileUtils::getInstance()->setWritablePath(dataDir + "/");
@@ -147,8 +158,9 @@ int main(int argc, char** argv) {
     std::printf("title benchmark (headless, software renderer, 640x1136)\n");
     std::printf("  start to first logo frame   median %7.1f ms over %zu runs   (goal <= 150 ms)\n", median(starts),
                 starts.size());
-    std::printf("  first launch to logo frame  median %7.1f ms over %zu runs   (fresh data folder each)\n",
-                median(firstLaunches), firstLaunches.size());
+    std::printf("  first launch (fresh folder) median %7.1f ms over %zu runs   (goal: reused + 10 ms)\n",
+                median(firstStarts), firstStarts.size());
+    std::printf("  last frame to process exit  median %7.1f ms                 (goal <= 5 ms)\n", median(exits));
     std::printf("  title steady frame          median %7.2f ms                 (goal <= 16.7 ms)\n", median(frames));
     std::printf("  engine CPU in that frame    median %7.3f ms                 (goal <= 1 ms)\n", median(engineCpu));
     std::printf("  draw calls per title frame  %u\n", callsPerFrame);

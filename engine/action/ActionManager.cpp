@@ -35,7 +35,9 @@ struct Entry {
 constexpr size_t kFetchEntry = 32, kFetchSlots = 24, kFetchAction = 16, kFetchInner = 8;
 
 // Many nodes with an action or two each are bound by memory latency along the chain entry,
-// slots, action, node; each link is fetched a few entries before it is read.
+// slots, action, node; each link is fetched a few entries before it is read. Measured with
+// mirabel_bench_render (100k moving sprites, medians of 4): 109 ns a node with it, 114 ns
+// without on GL, 105 against 121 on software.
 void prefetchAhead(const std::unique_ptr<Entry>* next, size_t left) {
     // The last few entries go without: not worth a bounds check per stage.
     if (left <= kFetchEntry) return;

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/Accelerometer.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Texture2D.h"
@@ -97,6 +98,7 @@ struct Application::InputHandler {
 Application::Application(ApplicationConfig config) : config_(std::move(config)) {
     if (currentApplication) log("a second Application replaces the running one");
     currentApplication = this;
+    AudioEngine::setDeviceWanted(!config_.headless);
 }
 
 Application::~Application() {
@@ -107,6 +109,7 @@ Application::~Application() {
     input_.reset();
     video_.reset();
     if (currentApplication == this) currentApplication = nullptr;
+    AudioEngine::setDeviceWanted(true);
 }
 
 Application* Application::current() { return currentApplication; }

@@ -1,5 +1,7 @@
 #include "engine/scene/Image.h"
 
+#include "engine/scene/DevicePixels.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -37,7 +39,52 @@ bool copySurface(SDL_Surface* decoded, int& width, int& height, std::vector<uint
     return true;
 }
 
+// The decoder's surface converted in one pass into the device's words; palette surfaces go
+// through a converted surface first, since SDL_ConvertPixels takes no palette.
+bool toDeviceWords(SDL_Surface* decoded, DevicePixels& out) {
+    if (!decoded) return false;
+    SurfacePtr owned(decoded);
+    if (decoded->w <= 0 || decoded->h <= 0) return false;
+    SurfacePtr direct;
+    SDL_Surface* source = decoded;
+    if (decoded->format->palette) {
+        direct.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!direct) return false;
+        source = direct.get();
+    }
+    std::vector<uint32_t> words(size_t(source->w) * size_t(source->h));
+    SDL_LockSurface(source);
+    const int rc = SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels, source->pitch,
+                                     SDL_PIXELFORMAT_ARGB8888, words.data(), source->w * 4);
+    SDL_UnlockSurface(source);
+    if (rc != 0) return false;
+    out.width = source->w;
+    out.height = source->h;
+    out.words = std::move(words);
+    return true;
+}
+
 }  // namespace
+
+bool DevicePixels::decodeFile(const std::string& fullPath) {
+    if (fullPath.empty()) return false;
+    // Opened here rather than by SDL for the same reason as saveToPNG: decodes run on workers.
+    FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file) return false;
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
+    if (!rw) {
+        std::fclose(file);
+        return false;
+    }
+    return toDeviceWords(IMG_Load_RW(rw, 1), *this);
+}
+
+bool DevicePixels::decodeBytes(const uint8_t* data, size_t size) {
+    if (!data || size == 0 || size > size_t(INT32_MAX)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw) return false;
+    return toDeviceWords(IMG_Load_RW(rw, 1), *this);
+}
 
 bool Image::initWithFile(const std::string& fullPath) {
     if (fullPath.empty()) return false;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/backend/PixelSnap.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Texture2D.h"
 
@@ -44,19 +45,24 @@ void destroyDeviceTexture(void* handle) {
     delete t;
 }
 
-bool uploadPixels(SDL_Texture* texture, const Image& image) {
-    const int pitch = image.width() * 4;
-    std::vector<uint8_t> converted(image.pixels().size());
-    if (SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.pixels().data(), pitch,
-                          kTextureFormat, converted.data(), pitch) != 0)
-        return false;
-    return SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) == 0;
+// Textures already hold the device's format: an upload is one copy.
+bool uploadPixels(SDL_Texture* texture, const DevicePixels& pixels) {
+    return SDL_UpdateTexture(texture, nullptr, pixels.words.data(), pixels.width * 4) == 0;
 }
 
 SDL_Rect toPixels(const Rect& r) {
     const int x0 = int(std::lround(r.getMinX())), y0 = int(std::lround(r.getMinY()));
     const int x1 = int(std::lround(r.getMaxX())), y1 = int(std::lround(r.getMaxY()));
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The renderer's quads-only batches: every four vertices are one quad's two triangles.
+bool isQuadList(const int* indices, int vertexCount, int indexCount) {
+    constexpr int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    if (vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return false;
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] != i / 6 * 4 + kQuad[i % 6]) return false;
+    return true;
 }
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -207,28 +213,34 @@ void SdlRenderDevice::applyClip() {
 
 void* SdlRenderDevice::textureFor(Texture2D* texture) {
     using Handle = DeviceTexture<Liveness>;
-    const Image& image = texture->getImage();
-    if (image.empty()) return nullptr;
     auto* handle = static_cast<Handle*>(texture->deviceHandle());
     const bool mine = handle && handle->owner == liveness_;
     if (mine && !texture->isDeviceDirty()) return handle->texture;
-    if (mine && handle->width == image.width() && handle->height == image.height()) {
-        if (!uploadPixels(handle->texture, image)) log("texture upload failed: %s", SDL_GetError());
+    const DevicePixels* pixels = texture->getDevicePixels();
+    if (!pixels) return nullptr;
+    if (mine && handle->width == pixels->width && handle->height == pixels->height) {
+        if (!uploadPixels(handle->texture, *pixels)) log("texture upload failed: %s", SDL_GetError());
         texture->clearDeviceDirty();
+        texture->onUploaded();
         return handle->texture;
     }
     SDL_Texture* created =
-        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
-    if (!created || !uploadPixels(created, image)) {
-        log("can't create a %dx%d texture: %s", image.width(), image.height(), SDL_GetError());
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, pixels->width, pixels->height);
+    if (!created || !uploadPixels(created, *pixels)) {
+        log("can't create a %dx%d texture: %s", pixels->width, pixels->height, SDL_GetError());
         if (created) SDL_DestroyTexture(created);
         return nullptr;
     }
     if (!software_) SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
-    texture->setDeviceHandle(new Handle{created, liveness_, image.width(), image.height()},
+    texture->setDeviceHandle(new Handle{created, liveness_, pixels->width, pixels->height},
                              &destroyDeviceTexture<Liveness>);
     texture->clearDeviceDirty();
+    texture->onUploaded();
     return created;
+}
+
+void SdlRenderDevice::prepareTexture(Texture2D* texture) {
+    if (texture) textureFor(texture);
 }
 
 void SdlRenderDevice::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -243,12 +255,29 @@ void SdlRenderDevice::drawTriangles(Texture2D* texture, const Vertex* vertices, 
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
+    if (software_ && pixelSnapping_ && isQuadList(indices, vertexCount, indexCount))
+        vertices = snappedQuads(texture, vertices, vertexCount);
     constexpr int stride = int(sizeof(Vertex));
     const auto* colors = reinterpret_cast<const SDL_Color*>(&vertices->color);
     SDL_RenderGeometryRaw(renderer_, sdlTexture, &vertices->x, stride, colors, stride,
                           sdlTexture ? &vertices->u : nullptr, stride, vertexCount, indices, indexCount,
                           int(sizeof(int)));
     ++drawCalls_;
+}
+
+// The batch is copied only once a quad in it snaps: batches of turning sprites go out as they are.
+const Vertex* SdlRenderDevice::snappedQuads(Texture2D* texture, const Vertex* vertices, int vertexCount) {
+    const int w = texture ? texture->getPixelsWide() : 0, h = texture ? texture->getPixelsHigh() : 0;
+    bool copied = false;
+    for (int q = 0; q < vertexCount; q += 4) {
+        Vertex quad[4];
+        std::copy(vertices + q, vertices + q + 4, quad);
+        if (!snapQuadToPixels(quad, w, h)) continue;
+        if (!copied) snapped_.assign(vertices, vertices + vertexCount);
+        copied = true;
+        std::copy(quad, quad + 4, snapped_.begin() + q);
+    }
+    return copied ? snapped_.data() : vertices;
 }
 
 void SdlRenderDevice::endFrame() {

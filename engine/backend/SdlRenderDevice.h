@@ -35,6 +35,7 @@ public:
     unsigned getDrawCalls() const override { return drawCalls_; }
     bool beginOffscreen(int width, int height) override;
     bool endOffscreen(Image& out) override;
+    void prepareTexture(Texture2D* texture) override;
 
     // The part of the target (pixels, y down) the game draws in; outside it the backdrop is
     // drawn: `tile` repeated over `base`, tinted by `tint`. An empty rect: the whole target.
@@ -52,6 +53,10 @@ public:
     void keepNextFrame() { keepNext_ = true; }
     bool hasKeptFrame() const { return hasKept_; }
 
+    // Software renderer only: quads that are axis-aligned at one texel per pixel are moved onto
+    // whole pixels so that they are blitted (engine/backend/PixelSnap.h). On by default.
+    void setPixelSnapping(bool on) { pixelSnapping_ = on; }
+
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
 
@@ -62,10 +67,13 @@ private:
     void applyClip();
     void applyViewport();
     void drawBackdrop();
+    const Vertex* snappedQuads(Texture2D* texture, const Vertex* vertices, int vertexCount);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     bool software_ = false;
+    bool pixelSnapping_ = true;
+    std::vector<Vertex> snapped_;
     std::shared_ptr<Liveness> liveness_;
     unsigned drawCalls_ = 0;
     Rect content_;

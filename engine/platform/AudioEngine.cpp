@@ -9,6 +9,7 @@
 namespace eng {
 namespace {
 std::unique_ptr<AudioEngine> gInstance;
+bool gDeviceWanted = true;
 
 const char* const kOpNames[] = {
     "playMusic", "pauseMusic", "resumeMusic", "stopMusic", "musicVolume", "preloadMusic",
@@ -34,9 +35,15 @@ bool gDeviceAllowed = true;
 
 void AudioEngine::setSoundDeviceAllowed(bool allowed) { gDeviceAllowed = allowed; }
 
-AudioEngine::AudioEngine() : device_(gDeviceAllowed ? createAudioBackend() : nullptr) {
-    if (!gDeviceAllowed) logInfo("AudioEngine: muted; sounds are logged but not played");
-    else if (!device_) log("AudioEngine: no sound device; sounds are logged but not played");
+void AudioEngine::setDeviceWanted(bool wanted) { gDeviceWanted = wanted; }
+
+AudioEngine::AudioEngine() : device_(gDeviceAllowed && gDeviceWanted ? createAudioBackend() : nullptr) {
+    if (!gDeviceAllowed)
+        logInfo("AudioEngine: muted; sounds are logged but not played");
+    else if (!gDeviceWanted)
+        logInfo("AudioEngine: headless, no sound device; sounds are logged but not played");
+    else if (!device_)
+        log("AudioEngine: no sound device; sounds are logged but not played");
 }
 
 AudioEngine::~AudioEngine() = default;

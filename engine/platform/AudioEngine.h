@@ -40,6 +40,9 @@ public:
     // False: the engine opens no sound device (a muted run). Requests are still taken and
     // logged as without a device. Applies from the next getInstance() that creates the engine.
     static void setSoundDeviceAllowed(bool allowed);
+    // Whether the next instance opens a sound device (if allowed). Headless runs turn it off: nobody
+    // listens, and a device's mixer thread holds up the process's exit.
+    static void setDeviceWanted(bool wanted);
 
     void preloadBackgroundMusic(const std::string& file);
     void playBackgroundMusic(const std::string& file, bool loop = false);

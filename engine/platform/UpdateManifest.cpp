@@ -53,8 +53,12 @@ std::string ContentVersion::toString() const {
 }
 
 std::string UpdateManifest::signedPart() const {
-    return std::string(kMagic) + "version " + version.toString() + "\nsize " + std::to_string(size) + "\nsha256 " +
-           crypto::toHex(sha256) + "\n";
+    // Appended piece by piece: GCC 12 sees a false out-of-bounds copy in the chained operator+.
+    std::string out = kMagic;
+    for (const std::string& piece : {std::string("version "), version.toString(), std::string("\nsize "),
+                                     std::to_string(size), std::string("\nsha256 "), crypto::toHex(sha256)})
+        out += piece;
+    return out += '\n';
 }
 
 std::optional<std::string> UpdateManifest::sign(const crypto::Ed25519Key& privateSeed) const {

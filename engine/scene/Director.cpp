@@ -12,8 +12,8 @@
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace eng {
 namespace {
@@ -178,6 +178,7 @@ void Director::mainLoop(float dt, bool draw) {
         scheduler_->update(dt);
     else
         scheduler_->runPostedFunctions();
+    TextureCache::finishPreloadsIfAny(device_);
     if (draw && device_) drawScene();
     ++totalFrames_;
     AutoreleasePool::getInstance().clear();

@@ -473,6 +473,9 @@ void Node::setDrawData(const void* first, const void* end) {
 void Node::visitChild(Renderer& renderer, size_t i, bool dirty) {
     // Wide flat trees are bound by memory latency. Two stages ahead: first the line every
     // visit reads, then, with its flags at hand, only the lines this visit will really touch.
+    // It pays for moving nodes (mirabel_bench_render, 100k moving sprites, medians of 4:
+    // 109 ns a node with it, 116 ns without on GL, 105 against 125 on software) and costs
+    // nothing for unchanged ones (37 ns either way).
     const size_t n = children_.size();
     if (i + kFetchLead < n) {
         const char* far = reinterpret_cast<const char*>(children_[i + kFetchLead]);

@@ -41,6 +41,8 @@ public:
     // targets (clipping nodes then fall back to their stencil's bounds).
     virtual bool beginOffscreen(int width, int height) { return false; }
     virtual bool endOffscreen(class Image& out) { return false; }
+    // Makes the device's copy of a texture now rather than at its first draw (preloads).
+    virtual void prepareTexture(Texture2D* texture) {}
 };
 
 // Collects quads and triangles in draw order and hands the device one call per run of equal

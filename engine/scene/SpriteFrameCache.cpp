@@ -70,6 +70,20 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     addFramesFromDict(*frames, texture, path);
 }
 
+void SpriteFrameCache::preloadSpriteFramesWithFile(const std::string& plist) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(plist);
+    if (path.empty()) {
+        log("can't find file(%s)", plist.c_str());
+        return;
+    }
+    PlistValue root = PlistReader::parse(FileUtils::getInstance()->getStringFromFile(path));
+    if (const PlistValue* frames = root.find("frames"); !frames || !frames->isDict()) {
+        log("not a sprite sheet index(%s)", plist.c_str());
+        return;
+    }
+    TextureCache::getInstance()->preloadImage(textureFileFor(root, path));
+}
+
 void SpriteFrameCache::addFramesFromDict(const PlistValue& frames, Texture2D* texture, const std::string& sheet) {
     Sheet& entry = sheets_[sheet];
     entry = Sheet{};

@@ -23,6 +23,9 @@ public:
     // Adding a sheet that is already loaded does nothing. A missing or unusable index or
     // texture: one log line naming it, nothing added.
     void addSpriteFramesWithFile(const std::string& plist);
+    // Starts decoding the sheet's picture in the background, for a screen about to open
+    // (TextureCache::preloadImage); adding the sheet later is then a matter of its frames.
+    void preloadSpriteFramesWithFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 

@@ -1,10 +1,18 @@
 #include "engine/scene/TextureCache.h"
 
 #include <memory>
+#include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/DevicePixels.h"
 #include "engine/scene/Image.h"
+#include "engine/scene/ImageDecoder.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Texture2D.h"
 
 namespace eng {
@@ -12,12 +20,34 @@ namespace {
 std::unique_ptr<TextureCache> gCache;
 }  // namespace
 
+struct TextureCache::Pending {
+    std::shared_ptr<ImageDecoder::Job> job;
+    std::string fileName;  // as the caller named it, for the log
+};
+
 TextureCache* TextureCache::getInstance() {
     if (!gCache) gCache.reset(new TextureCache());
     return gCache.get();
 }
 
 void TextureCache::destroyInstance() { gCache.reset(); }
+
+void TextureCache::finishPreloadsIfAny(RenderDevice* device) {
+    if (gCache && !gCache->pending_.empty()) gCache->finishPreloads(device);
+}
+
+TextureCache::TextureCache() {
+#ifdef __GLIBC__
+    // Pixel buffers (0.1 to 4 MB, freed right after their upload) must go back to the system:
+    // left to itself glibc raises this threshold after the first such free and keeps later
+    // buffers in a heap that does not shrink (the tour's peak RSS: 37 MB, 31.6 MB with it fixed).
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+    (void)fixed;
+#endif
+}
+
+// A job under way keeps itself alive on the worker, so pending entries may go in any order.
+TextureCache::~TextureCache() = default;
 
 std::string TextureCache::keyFor(const std::string& name) const {
     if (textures_.count(name)) return name;
@@ -32,13 +62,25 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         return nullptr;
     }
     auto it = textures_.find(path);
-    if (it != textures_.end()) return it->second.get();
-    Image image;
-    if (!image.initWithFile(path)) {
+    if (it != textures_.end()) {
+        preloadedAt_.erase(path);
+        return it->second.get();
+    }
+    if (auto p = pending_.find(path); p != pending_.end()) {
+        decoder_->wait(*p->second.job);
+        Pending pending = std::move(p->second);
+        pending_.erase(p);
+        preloadedAt_.erase(path);
+        return adopt(path, pending, nullptr);
+    }
+    DevicePixels pixels;
+    if (!pixels.decodeFile(path)) {
         log("can't decode image(%s)", fileName.c_str());
         return nullptr;
     }
-    return addImage(image, path);
+    Texture2D* texture = Texture2D::createWithPixels(std::move(pixels), path);
+    textures_[path] = texture;
+    return texture;
 }
 
 Texture2D* TextureCache::addImage(const uint8_t* bytes, size_t size, const std::string& key) {
@@ -62,6 +104,58 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
     return texture;
 }
 
+void TextureCache::preloadImage(const std::string& fileName) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
+    if (path.empty()) {
+        log("can't find file(%s)", fileName.c_str());
+        return;
+    }
+    preloadedAt_[path] = purges_;
+    if (textures_.count(path) || pending_.count(path)) return;
+    if (!decoder_) decoder_ = std::make_unique<ImageDecoder>();
+    pending_[path] = Pending{decoder_->submit(path), fileName};
+}
+
+void TextureCache::finishPreloads(RenderDevice* device) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (!decoder_->isDone(*it->second.job)) {
+            ++it;
+            continue;
+        }
+        const std::string path = it->first;
+        Pending pending = std::move(it->second);
+        it = pending_.erase(it);
+        // Asked for before the purge it was meant to outlive, and not used since: not wanted.
+        if (!isFreshPreload(path) && preloadedAt_.count(path)) {
+            preloadedAt_.erase(path);
+            continue;
+        }
+        adopt(path, pending, device);
+    }
+}
+
+void TextureCache::waitForPreloads(RenderDevice* device) {
+    for (auto& [path, pending] : pending_) decoder_->wait(*pending.job);
+    finishPreloads(device);
+}
+
+Texture2D* TextureCache::adopt(const std::string& path, Pending& pending, RenderDevice* device) {
+    ImageDecoder::Job& job = *pending.job;
+    Texture2D* texture = job.ok ? Texture2D::createWithPixels(std::move(job.pixels), path) : nullptr;
+    if (!texture) {
+        log("can't decode image(%s)", pending.fileName.c_str());
+        return nullptr;
+    }
+    textures_[path] = texture;
+    if (device) device->prepareTexture(texture);
+    return texture;
+}
+
+bool TextureCache::isFreshPreload(const std::string& key) const {
+    auto it = preloadedAt_.find(key);
+    return it != preloadedAt_.end() && it->second + 1 >= purges_;
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     auto it = textures_.find(keyFor(key));
     return it == textures_.end() ? nullptr : it->second.get();
@@ -69,20 +163,32 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.get() == texture)
+        if (it->second.get() == texture) {
+            preloadedAt_.erase(it->first);
             it = textures_.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(keyFor(key)); }
+void TextureCache::removeTextureForKey(const std::string& key) {
+    const std::string k = keyFor(key);
+    textures_.erase(k);
+    preloadedAt_.erase(k);
+}
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    ++purges_;
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = isFreshPreload(it->first) ? std::next(it) : textures_.erase(it);
+    for (auto it = preloadedAt_.begin(); it != preloadedAt_.end();)
+        it = isFreshPreload(it->first) || pending_.count(it->first) ? std::next(it) : preloadedAt_.erase(it);
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1)
+        if (it->second->getReferenceCount() == 1 && !isFreshPreload(it->first))
             it = textures_.erase(it);
         else
             ++it;

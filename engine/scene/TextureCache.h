@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -9,35 +10,67 @@
 namespace eng {
 
 class Image;
+class ImageDecoder;
+class RenderDevice;
 class Texture2D;
 
 // Owns the loaded textures, by key: the full path for files, the caller's key for bytes.
 // Nodes borrow from it; a texture removed here lives on while a node still holds it.
+//
+// Preloading (docs/preloading.md): preloadImage() decodes a file on a worker thread while the
+// current screen runs; finishPreloads() adopts and uploads finished decodes on the main thread
+// (the director calls it every frame), and addImage() of a file still decoding waits for it
+// instead of decoding it twice. A preloaded texture outlives the next removeAllTextures() (the
+// screen switch it was loaded for) and, unused by then, is dropped at the one after.
 class TextureCache {
 public:
     static TextureCache* getInstance();
     // Drops every texture and the instance (screen changes, tests, shutdown).
     static void destroyInstance();
+    // finishPreloads() on the instance, if there is one.
+    static void finishPreloadsIfAny(RenderDevice* device);
 
     // Missing or undecodable file: one log line naming it, null.
     Texture2D* addImage(const std::string& fileName);
     Texture2D* addImage(const uint8_t* bytes, size_t size, const std::string& key);
     Texture2D* addImage(const Image& image, const std::string& key);
 
+    // Starts decoding the file in the background; a missing file logs its name. Loaded or
+    // already decoding: nothing.
+    void preloadImage(const std::string& fileName);
+    // Adopts the decodes that finished and, with a device, uploads them now.
+    void finishPreloads(RenderDevice* device);
+    // Blocks until every preload is decoded, then adopts them (tests; a screen that must not
+    // start without its pictures).
+    void waitForPreloads(RenderDevice* device);
+    // Decodes asked for and not yet adopted.
+    size_t getPendingPreloadCount() const { return pending_.size(); }
+
     // Takes a key or a file name that resolves to one.
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
-    // Drops textures that nothing but the cache holds.
+    // Drops textures that nothing but the cache holds (fresh preloads stay).
     void removeUnusedTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
+    ~TextureCache();
+
 private:
-    TextureCache() = default;
+    struct Pending;
+    TextureCache();
     std::string keyFor(const std::string& name) const;
+    Texture2D* adopt(const std::string& path, Pending& pending, RenderDevice* device);
+    // Preloads asked for since the last purge, which the next purge keeps.
+    bool isFreshPreload(const std::string& key) const;
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    std::unique_ptr<ImageDecoder> decoder_;
+    std::unordered_map<std::string, Pending> pending_;
+    // Key -> the purge count when its preload was asked for; erased once a caller uses it.
+    std::unordered_map<std::string, unsigned> preloadedAt_;
+    unsigned purges_ = 0;
 };
 
 }  // namespace eng

@@ -26,6 +26,11 @@ public:
     static ActionTimeline* createTimeline(const std::string& file);
     static ActionTimeline* createTimelineFromString(const std::string& json, const std::string& label);
 
+    // Starts decoding, in the background, the sprite sheets and pictures the file names, for a
+    // screen about to open (docs/preloading.md); building the file later finds them ready.
+    // False, after the loader's log line, when the file is missing or malformed.
+    static bool preloadResources(const std::string& file);
+
     enum class Check {
         Syntax,     // the JSON and its schema only
         Resources,  // also loads the file's sheets and looks up every picture and font

@@ -12,6 +12,7 @@
 #include "game/app/KitHooks.h"
 #include "game/app/LaunchOptions.h"
 #include "game/frame/GameManager.h"
+#include "game/screens/UILogo.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/ToolHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -56,6 +57,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(640, designHeightForFrame(frame.width, frame.height),
                                       eng::ResolutionPolicy::FIXED_WIDTH);
     eng::FileUtils::getInstance()->addSearchPath("ImgRes");
+    // The logo's pictures decode in the background while the rest of the launch runs.
+    UILogo::preloadResources();
 
     ToolHelper::initSrand();
     LocaLanguage::getInstance()->initLanguage();

@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutLoader.h"
 #include "game/app/AppDelegate.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseNode.h"
@@ -79,9 +80,17 @@ bool UIHead::freeGemsVisibleForVersion(const std::string& version) {
     return minor != 0;
 }
 
+namespace {
+std::string headSheet() { return "ImgRes/" + LocaLanguage::getInstance()->getLanguageType() + "_Head.plist"; }
+}  // namespace
+
+void UIHead::preloadResources() {
+    eng::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(headSheet());
+    eng::ui::LayoutLoader::preloadResources(kLayout);
+}
+
 void UIHead::onCreate(void*) {
-    std::string sheet = "ImgRes/" + LocaLanguage::getInstance()->getLanguageType() + "_Head.plist";
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(headSheet());
     initLayer();
     if (AppDelegate* app = AppDelegate::getInstance()) app->setAdView(false, this);
 }

@@ -29,6 +29,9 @@ public:
     // Scale of the title picture in a visible area: 1, or less where it would run into the
     // corner buttons.
     static float titleScale(eng::Size visible, eng::Size title);
+    // Starts decoding the title's pictures in the background (the logo calls it), so that
+    // the switch to the title does not wait for them.
+    static void preloadResources();
 
     static constexpr const char* kRateUrl = "market://details?id=com.zeno.games.mirabel";
 

@@ -2,8 +2,10 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
+#include "engine/ui/LayoutLoader.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/screens/UIHead.h"
 
 namespace {
 constexpr const char* kLayout = "UIFile/UILogo.csb";
@@ -12,8 +14,11 @@ ENG_ASSET_FILES(kLogoFiles, kLayout);
 
 void UILogo::onCreate(void*) { initLayer(); }
 
+void UILogo::preloadResources() { eng::ui::LayoutLoader::preloadResources(kLayout); }
+
 void UILogo::initLayer() {
     if (BaseNode* layout = LoadUIFile(kLayout, true)) addChild(layout);
+    UIHead::preloadResources();
     gotoGameLayer();
 }
 

@@ -10,6 +10,8 @@ public:
     void onCreate(void* data) override;
     virtual void initLayer();
     virtual void gotoGameLayer();
+    // Starts decoding the logo's pictures in the background (the launch calls it first).
+    static void preloadResources();
 
     static constexpr float kShowSeconds = 5.0f;
 };

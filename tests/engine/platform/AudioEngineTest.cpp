@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -139,4 +140,27 @@ TEST_F(AudioEngineTest, MissingOrUndecodableFileLogsItsNameAndPlaysNothing) {
     EXPECT_TRUE(log[1].found);
     EXPECT_EQ(log[1].id, 0u);
     EXPECT_FALSE(log[3].found);
+}
+
+// Headless runs open no sound device, yet tests still read what would have played; a window
+// run made afterwards in the same process gets its device back.
+TEST_F(AudioEngineTest, HeadlessApplicationOpensNoDeviceButKeepsTheLog) {
+    AudioEngine::end();
+    {
+        eng::ApplicationConfig config;
+        config.headless = true;
+        eng::Application app(config);
+        AudioEngine* audio = AudioEngine::getInstance();
+        EXPECT_FALSE(audio->hasDevice());
+        audio->playBackgroundMusic("Sound/bg_music_0.wav", true);
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+        EXPECT_NE(audio->playEffect("Sound/btn_click.wav"), 0u);
+        audio->pauseBackgroundMusic();
+        EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+        std::vector<std::string> ops;
+        for (auto& r : audio->getRequestLog()) ops.push_back(eng::audioOpName(r.op));
+        EXPECT_EQ(ops, (std::vector<std::string>{"playMusic", "playEffect", "pauseMusic"}));
+        AudioEngine::end();
+    }
+    EXPECT_TRUE(AudioEngine::getInstance()->hasDevice());
 }

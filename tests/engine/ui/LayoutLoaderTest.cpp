@@ -5,6 +5,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
@@ -229,4 +230,23 @@ TEST_F(LayoutLoaderTest, PicturesAndTextsChangeAtRunTime) {
     icon->loadTexture("missing.png");
     EXPECT_EQ(icon->getTextureName(), "wide.png");
     EXPECT_EQ(logs.size(), 1u);
+}
+
+// A screen about to open has its sheets and pictures decoded in the background; the build
+// then finds them in the cache.
+TEST_F(LayoutLoaderTest, PreloadDecodesTheSheetsAndPicturesAFileNames) {
+    eng::TextureCache* textures = eng::TextureCache::getInstance();
+    ASSERT_TRUE(LayoutLoader::preloadResources("UIFile/Fixture.csb"));
+    EXPECT_EQ(textures->getPendingPreloadCount(), 3u) << "sheet.png, red.png, wide.png";
+    textures->waitForPreloads(nullptr);
+    eng::Texture2D* wide = textures->getTextureForKey("wide.png");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_NE(textures->getTextureForKey("sheet.png"), nullptr);
+    EXPECT_NE(textures->getTextureForKey("red.png"), nullptr);
+    Node* root = LayoutLoader::createNode("UIFile/Fixture.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(textures->getTextureForKey("wide.png"), wide);
+
+    EXPECT_FALSE(LayoutLoader::preloadResources("UIFile/None.csb"));
+    EXPECT_TRUE(logged("can't find file(UIFile/None.csb)"));
 }

@@ -1,0 +1,108 @@
+// Main-thread time of every frame around each screen switch, headless with the software
+// renderer drawing every frame (so texture uploads count where they happen). For each switch:
+// the frame that made the switch, and the median, p95 and worst frame of the second after it
+// (the new screen's entrance, its busiest moment). Prints figures; never a test.
+// Run it on two cores or more: the next screen's pictures decode on a worker thread.
+//
+//   mirabel_bench_screens [repeats]
+//
+// A screen that lands adds a row to kSwitches: how to get there and how long to watch.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "game/app/AppDelegate.h"
+#include "game/frame/BaseLayer.h"
+#include "game/frame/GameManager.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Switch {
+    const char* name;
+    // Called on a running game; returns once the previous screen is showing.
+    std::function<void(eng::Application&)> prepare;
+    // The screen expected after the switch and the longest game time to wait for it.
+    int to;
+    float waitSeconds;
+};
+
+const Switch kSwitches[] = {
+    {"logo -> title", [](eng::Application&) { GameManager::getInstance()->execute(EXECUTE_LOGO); }, EXECUTE_HEAD,
+     6.0f},
+};
+
+struct Figures {
+    std::vector<double> switchFrames, after;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+double frameMs(eng::Application& app) {
+    const auto t0 = Clock::now();
+    app.step(kDt);
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+BaseLayer* currentScreen() { return GameManager::getInstance()->getCurrentScreen(); }
+
+// One switch: frames until the screen changes, then one second of the new screen.
+void measure(eng::Application& app, const Switch& s, Figures& f) {
+    s.prepare(app);
+    BaseLayer* before = currentScreen();
+    for (int i = 0; i < int(s.waitSeconds / kDt); ++i) {
+        const double ms = frameMs(app);
+        if (currentScreen() == before) continue;
+        f.switchFrames.push_back(ms);
+        for (int k = 0; k < 60; ++k) f.after.push_back(frameMs(app));
+        return;
+    }
+    std::fprintf(stderr, "%s: no switch within %.1f s\n", s.name, s.waitSeconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("MIRABEL_RES_DIR", MIRABEL_BUILD_RES_DIR, 0);
+    char dirTemplate[] = "/tmp/mirabel-bench-screens-XXXXXX";
+    eng::FileUtils::getInstance()->setWritablePath(std::string(mkdtemp(dirTemplate) ? dirTemplate : "/tmp") + "/");
+
+    eng::ApplicationConfig config;
+    config.headless = true;
+    config.drawEveryFrame = true;
+    config.width = 640;
+    config.height = 1136;
+    eng::Application app(config);
+    AppDelegate game;
+    if (!app.init()) return 1;
+    const auto t0 = Clock::now();
+    if (!game.applicationDidFinishLaunching()) return 1;
+    const double launch = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() + frameMs(app);
+
+    std::printf("screen switches (headless, software renderer, 640x1136, every frame drawn, %d repeats)\n", repeats);
+    std::printf("  %-18s %24s   %s\n", "", "switch frame: median / worst", "the second after: median / p95 / worst");
+    std::printf("  %-18s %7.2f ms (launch and the logo's first frame, once)\n", "launch -> logo", launch);
+    for (const Switch& s : kSwitches) {
+        Figures f;
+        for (int r = 0; r < repeats; ++r) measure(app, s, f);
+        std::printf("  %-18s %7.2f / %7.2f ms            %7.2f / %7.2f / %7.2f ms   (%zu switches; goal <= 16.7 ms)\n",
+                    s.name, percentile(f.switchFrames, 0.5), percentile(f.switchFrames, 1.0), percentile(f.after, 0.5),
+                    percentile(f.after, 0.95), percentile(f.after, 1.0), f.switchFrames.size());
+    }
+    return 0;
+}
