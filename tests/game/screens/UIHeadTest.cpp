@@ -150,11 +150,13 @@ TEST_F(TitleScreen, ButtonsTappedMidEntranceEndAtTheirRestingPlace) {
     eng::Vec2 playRest = play->getPosition();
     ASSERT_FALSE(music->getPosition().fuzzyEquals({70, win.height - 70}, 1.0f));
     ASSERT_GT(play->getScale(), 1.05f);
+    // Checked before the squashes end: Play's then leads to the patient selection, which
+    // replaces the title.
     tap(music);
     tap(play);
-    wait(0.7f);
-    EXPECT_TRUE(music->getPosition().fuzzyEquals({70, win.height - 70}, 0.01f));
     EXPECT_FLOAT_EQ(play->getScale(), 1.0f);
+    wait(0.3f);
+    EXPECT_TRUE(music->getPosition().fuzzyEquals({70, win.height - 70}, 0.01f));
     EXPECT_TRUE(play->getPosition().fuzzyEquals(playRest, 0.01f));
 }
 
