@@ -28,6 +28,10 @@ std::string musicState() {
 }
 
 bool expectMusic(const std::string& wanted, std::string& error) {
+    if (wanted != "playing" && wanted != "paused" && wanted != "stopped") {
+        error = "usage: expect-music playing|paused|stopped";
+        return false;
+    }
     std::string state = musicState();
     if (state == wanted) return true;
     error = "expected music " + wanted + ", it is " + state;
@@ -35,8 +39,14 @@ bool expectMusic(const std::string& wanted, std::string& error) {
 }
 
 bool expectEffectsVolume(const std::string& wanted, std::string& error) {
+    char* end = nullptr;
+    const float expected = std::strtof(wanted.c_str(), &end);
+    if (wanted.empty() || *end != '\0' || !std::isfinite(expected)) {
+        error = "usage: expect-effects-volume <number>";
+        return false;
+    }
     float volume = eng::AudioEngine::getInstance()->getEffectsVolume();
-    if (std::fabs(volume - std::strtof(wanted.c_str(), nullptr)) < 1e-4f) return true;
+    if (std::fabs(volume - expected) < 1e-4f) return true;
     error = "expected effects volume " + wanted + ", it is " + std::to_string(volume);
     return false;
 }
@@ -67,12 +77,17 @@ void registerGameScriptCommands(eng::ScriptRunner& runner) {
         return expectHostCall(line.args[1], count, error);
     });
     runner.registerCommand("gate", [](eng::ScriptRunner&, const Line& line, std::string& error) {
+        const std::string answer = line.textFrom(1);
+        if (answer != "pass" && answer != "cancel") {
+            error = "usage: gate pass|cancel";
+            return false;
+        }
         DesktopHost& host = DesktopHost::getInstance();
         if (!host.isGateOpen()) {
             error = "no parental gate is open";
             return false;
         }
-        host.answerGate(line.textFrom(1) == "pass");
+        host.answerGate(answer == "pass");
         return true;
     });
     // The tool bar of the next treatment scene, instead of one of the three at random.

@@ -1,76 +1,85 @@
-// The game: a window, or headless driven by an automation script.
-//
-//   mirabel [--headless] [--script FILE] [--out DIR] [--size WxH] [--data-dir DIR]
-//           [--lang en|zh] [--no-host-overlays] [--frames N] [--screenshot FILE]
-//           [--first-frame-time]
+// The game: a window, or headless driven by an automation script. `mirabel --help` lists
+// the options (game/host/CommandLine.cpp).
 //
 // --first-frame-time draws the first frame of the logo, prints the monotonic clock at that
 // moment ("first-frame-monotonic-ns N") and exits: the start-up benchmark reads it.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "GameScriptCommands.h"
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/LaunchOptions.h"
+#include "game/host/CommandLine.h"
+#include "game/host/DataFolder.h"
 #include "game/host/DesktopHost.h"
+#include "game/host/LogFile.h"
+#include "game/host/ShellArt.h"
+#include "game/host/ShellKeys.h"
 
 namespace {
-struct Options {
-    eng::ApplicationConfig app;
-    std::string script, out = ".", dataDir, lang, screenshot;
-    bool overlays = true;
-    bool firstFrameTime = false;
-    unsigned frames = 0;
-};
+// The shapes the launch step lays out (640x960 to 640x1136): the window shows the largest
+// such frame, and the backdrop around it.
+constexpr eng::FrameShapeRange kPortrait{960.0f / 640.0f, 1136.0f / 640.0f};
+constexpr const char* kResourceProbe = "UIFile/UIHead.csb";
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: mirabel [--headless] [--script FILE] [--out DIR] [--size WxH] [--data-dir DIR]\n"
-                 "               [--lang en|zh] [--no-host-overlays] [--frames N] [--screenshot FILE]\n"
-                 "               [--first-frame-time]\n");
+void onQuitSignal(int) { eng::Application::requestQuit(); }
+
+// SIGTERM and SIGINT end the loop after the current frame; the pending state is saved on
+// the way out. No SA_RESTART, so a script read from standard input stops waiting too.
+void installQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") o.app.headless = true;
-        else if (a == "--no-host-overlays") o.overlays = false;
-        else if (a == "--first-frame-time") o.firstFrameTime = o.app.headless = true;
-        else if (a == "--script" && value(o.script)) {
-            // Scripts run headless; a relative path is taken from the working folder.
-            o.script = std::filesystem::absolute(o.script).string();
-            o.app.headless = true;
-        }
-        else if (a == "--out" && value(o.out)) {}
-        else if (a == "--data-dir" && value(o.dataDir)) {}
-        else if (a.rfind("--data-dir=", 0) == 0) o.dataDir = a.substr(11);
-        else if (a == "--lang" && value(o.lang)) {}
-        else if (a == "--screenshot" && value(o.screenshot)) o.app.headless = true;
-        else if (a == "--frames" && value(v)) o.frames = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
-        else if (a == "--size" && value(v)) {
-            if (std::sscanf(v.c_str(), "%dx%d", &o.app.width, &o.app.height) != 2) return false;
-        } else return false;
-    }
-    return true;
+bool resourcesFound() {
+    if (eng::FileUtils::getInstance()->isFileExist(kResourceProbe)) return true;
+    std::fprintf(stderr, "mirabel: no game resources found; looked in:\n");
+    for (const std::string& dir : eng::FileUtils::resourceRootSearch()) std::fprintf(stderr, "  %s\n", dir.c_str());
+    std::fprintf(stderr, "(MIRABEL_RES_DIR names another resource folder)\n");
+    return false;
 }
 
-int runScripted(eng::Application& app, AppDelegate& game, const Options& o) {
+// The writable folder, settled once before anything reads it.
+void settleDataFolder(const CommandLine& cmd) {
+    std::error_code ec;
+    const std::string cwd = std::filesystem::current_path(ec).string();
+    std::string dir = DataFolder::choose(cmd.dataDir, std::getenv("MIRABEL_DATA_DIR"), cwd);
+    if (!dir.empty()) eng::FileUtils::getInstance()->setWritablePath(dir);
+}
+
+void resetProgress() {
+    std::string error;
+    const std::string store = eng::UserDefault::defaultStorePath();
+    const std::string aside = DataFolder::moveStoreAside(store, static_cast<long long>(std::time(nullptr)), error);
+    if (!aside.empty())
+        eng::logInfo("--reset-progress: moved the progress store %s aside to %s", store.c_str(), aside.c_str());
+    else if (!error.empty())
+        eng::log("--reset-progress: can't move %s aside (%s)", store.c_str(), error.c_str());
+    else
+        eng::logInfo("--reset-progress: no progress store at %s; starting fresh", store.c_str());
+}
+
+int runScripted(eng::Application& app, AppDelegate& game, const CommandLine& o) {
     if (!app.init()) return 2;
+    installQuitSignals();
     // Made before the launch so that `expect log` also sees the start-up lines.
     eng::ScriptRunner runner;
     runner.setOutputFolder(o.out);
@@ -85,34 +94,91 @@ int runScripted(eng::Application& app, AppDelegate& game, const Options& o) {
         return 0;
     }
     int status = 0;
-    if (!o.script.empty()) {
-        // The runner logs its own failure line.
-        if (!runner.runFile(o.script)) status = 1;
+    if (o.script == "-") {
+        if (!runner.runStream(std::cin, std::cout)) status = 1;
+    } else if (!o.script.empty()) {
+        // The runner logs its own failure line; a relative path is the working folder's.
+        if (!runner.runFile(std::filesystem::absolute(o.script).string())) status = 1;
     } else {
-        for (unsigned i = 0; i < o.frames; ++i) app.step(o.app.fixedDt);
+        for (unsigned i = 0; i < o.frames && !eng::Application::isQuitRequested(); ++i) app.step(o.app.fixedDt);
     }
     if (!o.screenshot.empty() && !app.screenshot(o.screenshot)) status = status ? status : 1;
     app.waitForCaptures();
     return status;
 }
+
+int runWindow(eng::Application& app, AppDelegate& game) {
+    if (!app.init()) return 2;
+    installQuitSignals();
+    app.setWindowIcon(ShellArt::load(ShellArt::kIconFile));
+    ShellKeys::install(app);
+    return app.run(game);
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "mirabel: %s\n\n%s", message.c_str(), CommandLine::usage().c_str());
+    return 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    if (!parse(argc, argv, o)) {
-        usage();
+    CommandLine cmd;
+    const CommandLine::Result parsed = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), cmd);
+    if (parsed.outcome == CommandLine::Outcome::Fail) return fail(parsed.error);
+    if (cmd.help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (cmd.version) {
+        std::puts(CommandLine::versionLine().c_str());
+        return 0;
+    }
+    const bool interactive = !cmd.app.headless;
+    if (interactive && !hasDisplay([](const char* name) { return std::getenv(name); })) {
+        std::fprintf(
+            stderr,
+            "mirabel: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset, or SDL_VIDEODRIVER "
+            "draws offscreen); run with --headless to play without a window\n");
         return 2;
     }
-    if (!o.dataDir.empty()) eng::FileUtils::getInstance()->setWritablePath(o.dataDir);
-    if (!o.lang.empty()) eng::Device::setLanguageOverride(o.lang);
+    if (!resourcesFound()) return 2;
 
-    eng::Application app(o.app);
-    AppDelegate game;
-    DesktopHost::Options host;
-    host.drawOverlays = o.overlays;
-    DesktopHost::getInstance().install(host);
+    settleDataFolder(cmd);
+    launchOptions() = cmd.launch;
+    if (!cmd.launch.verbose) eng::setLogStderrLevel(eng::LogLevel::Warning);
+    LogFile logFile;
+    if (logFile.open(eng::FileUtils::getInstance()->getWritablePath()))
+        eng::setLogSink([&logFile](const std::string& line) { logFile.write(line); });
+    // A data folder that cannot be made was already said, with its path, by FileUtils.
+    else if (eng::FileUtils::getInstance()->isWritablePathBroken())
+        eng::log("logging to standard error only");
+    else
+        eng::log("can't write the log file in %s; logging to standard error only",
+                 eng::FileUtils::getInstance()->getWritablePath().c_str());
+    if (cmd.resetProgress) resetProgress();
+    if (!cmd.lang.empty()) eng::Device::setLanguageOverride(cmd.lang);
+    if (cmd.launch.mute) eng::AudioEngine::setSoundDeviceAllowed(false);
 
-    int status = o.app.headless ? runScripted(app, game, o) : app.run(game);
-    DesktopHost::getInstance().uninstall();
+    cmd.app.frameShape = kPortrait;
+    cmd.app.fullscreen = cmd.fullscreen;
+    int status = 0;
+    {
+        eng::Application app(cmd.app);
+        app.setBackdrop(ShellArt::load(ShellArt::kBackdropFile), ShellArt::kBackdropBase, ShellArt::kBackdropTint);
+        AppDelegate game;
+        DesktopHost::Options host;
+        host.drawOverlays = cmd.overlays;
+        host.openLinks = interactive;
+        DesktopHost::getInstance().install(host);
+
+        const bool scripted = cmd.app.headless || !cmd.script.empty();
+        status = scripted ? runScripted(app, game, cmd) : runWindow(app, game);
+        // Whatever a failed write left in memory goes to disk before the process ends.
+        eng::UserDefault::getInstance()->flush();
+        DesktopHost::getInstance().uninstall();
+    }
+    // A run that never stepped a frame still holds what the launch autoreleased.
+    eng::AutoreleasePool::getInstance().clear();
+    eng::setLogSink(nullptr);
     return status;
 }

@@ -96,7 +96,13 @@ int main(int argc, char** argv) {
     char dirTemplate[] = "/tmp/mirabel-bench-XXXXXX";
     std::string dataDir = mkdtemp(dirTemplate) ? dirTemplate : "/tmp";
 
-    std::vector<double> starts;
+    // A first launch writes the first-run progress; later starts only read it.
+    std::vector<double> firstLaunches, starts;
+    for (int i = 0; i < runs; ++i) {
+        std::string fresh = dataDir + "/first-" + std::to_string(i);
+        double ms = startToFirstFrame(fresh);
+        if (ms >= 0) firstLaunches.push_back(ms);
+    }
     startToFirstFrame(dataDir);  // warm the file cache
     for (int i = 0; i < runs; ++i) {
         double ms = startToFirstFrame(dataDir);
@@ -141,6 +147,8 @@ int main(int argc, char** argv) {
     std::printf("title benchmark (headless, software renderer, 640x1136)\n");
     std::printf("  start to first logo frame   median %7.1f ms over %zu runs   (goal <= 150 ms)\n", median(starts),
                 starts.size());
+    std::printf("  first launch to logo frame  median %7.1f ms over %zu runs   (fresh data folder each)\n",
+                median(firstLaunches), firstLaunches.size());
     std::printf("  title steady frame          median %7.2f ms                 (goal <= 16.7 ms)\n", median(frames));
     std::printf("  engine CPU in that frame    median %7.3f ms                 (goal <= 1 ms)\n", median(engineCpu));
     std::printf("  draw calls per title frame  %u\n", callsPerFrame);

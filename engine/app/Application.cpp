@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/app/ApplicationDelegate.h"
@@ -11,11 +12,19 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Image.h"
+#include "engine/scene/Texture2D.h"
 
 namespace eng {
 namespace {
 
 Application* currentApplication = nullptr;
+// Lock-free so that a signal handler may set it.
+std::atomic<bool> gQuitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// While minimised the loop sleeps in the event queue; this bounds each sleep so a quit
+// request from a signal is still seen promptly.
+constexpr int kBackgroundWaitMs = 100;
 
 // After a stall (a breakpoint, a dragged window) the game resumes instead of leaping ahead.
 constexpr double kMaxFrameSeconds = 0.1;
@@ -29,6 +38,20 @@ Rect visibleFramePixels(const Director& d) {
     return {x0, y0, std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
+bool cropToFrame(const Image& window, const Rect& frame, Image& out) {
+    const int x0 = int(frame.getMinX()), y0 = int(frame.getMinY());
+    const int w = int(frame.size.width), h = int(frame.size.height);
+    if (w <= 0 || h <= 0 || x0 + w > window.width() || y0 + h > window.height()) {
+        out = window;
+        return !out.empty();
+    }
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(window.pixels().begin() + (std::ptrdiff_t(y0 + y) * window.width() + x0) * 4, size_t(w) * 4,
+                    rgba.begin() + std::ptrdiff_t(y) * w * 4);
+    return out.initWithRGBA(w, h, std::move(rgba));
+}
+
 }  // namespace
 
 // Turns window events into the director's touches, keys, tilt and life-cycle calls.
@@ -37,13 +60,27 @@ struct Application::InputHandler {
     Director& director;
 
     void touch(EventTouch::Phase phase, const Vec2& pixel) const {
-        director.getEventDispatcher()->dispatchTouch(phase, 0, director.convertToDesign(pixel));
+        if (app.pressOutside_) return;
+        const Vec2 inFrame = app.frame_.toFrame(pixel);
+        director.getEventDispatcher()->dispatchTouch(phase, 0, director.convertToDesign(inFrame));
     }
-    void operator()(const PointerPressed& e) const { touch(EventTouch::Phase::BEGAN, e.pixel); }
+    void operator()(const PointerPressed& e) const {
+        app.pressOutside_ = !app.frame_.contains(e.pixel);
+        touch(EventTouch::Phase::BEGAN, e.pixel);
+    }
     void operator()(const PointerMoved& e) const { touch(EventTouch::Phase::MOVED, e.pixel); }
-    void operator()(const PointerReleased& e) const { touch(EventTouch::Phase::ENDED, e.pixel); }
-    void operator()(const PointerCancelled& e) const { touch(EventTouch::Phase::CANCELLED, e.pixel); }
-    void operator()(const KeyChanged& e) const { director.getEventDispatcher()->dispatchKey(e.code, e.pressed); }
+    void operator()(const PointerReleased& e) const {
+        touch(EventTouch::Phase::ENDED, e.pixel);
+        app.pressOutside_ = false;
+    }
+    void operator()(const PointerCancelled& e) const {
+        touch(EventTouch::Phase::CANCELLED, e.pixel);
+        app.pressOutside_ = false;
+    }
+    void operator()(const KeyChanged& e) const {
+        if (app.keyHook_ && app.keyHook_(e.code, e.pressed)) return;
+        director.getEventDispatcher()->dispatchKey(e.code, e.pressed);
+    }
     void operator()(const TiltChanged& e) const {
         const double z = -std::sqrt(std::max(0.0, 1.0 - e.x * e.x - e.y * e.y));
         director.getEventDispatcher()->getAccelerometer()->setAcceleration(e.x, e.y, z);
@@ -51,7 +88,10 @@ struct Application::InputHandler {
     void operator()(const FrameResized&) const { app.syncView(); }
     void operator()(const WentToBackground&) const { app.enterBackground(); }
     void operator()(const CameToForeground&) const { app.enterForeground(); }
-    void operator()(const QuitRequested&) const { app.quit_ = true; }
+    void operator()(const QuitRequested&) const {
+        app.quit_ = true;
+        requestQuit();
+    }
 };
 
 Application::Application(ApplicationConfig config) : config_(std::move(config)) {
@@ -75,10 +115,11 @@ RenderDevice* Application::device() const { return video_ ? video_->device() : n
 
 bool Application::init() {
     if (video_) return true;
-    video_ = SdlVideo::open({config_.headless, config_.width, config_.height, config_.title});
+    video_ = SdlVideo::open({config_.headless, config_.width, config_.height, config_.title, config_.fullscreen});
     if (!video_) return false;
     input_ = std::make_unique<SdlInput>();
     Director::getInstance()->setRenderDevice(video_->device());
+    video_->device()->setBackdrop(backdrop_.get(), backdropBase_, backdropTint_);
     syncView();
     return true;
 }
@@ -91,7 +132,7 @@ int Application::run(ApplicationDelegate& delegate) {
         return 1;
     }
     if (config_.headless) {
-        for (unsigned n = 0; !quit_ && (config_.maxFrames == 0 || n < config_.maxFrames); ++n) {
+        for (unsigned n = 0; !quit_ && !isQuitRequested() && (config_.maxFrames == 0 || n < config_.maxFrames); ++n) {
             pumpInput();
             if (!step(config_.fixedDt)) break;
         }
@@ -105,8 +146,14 @@ int Application::run(ApplicationDelegate& delegate) {
 void Application::runWindow() {
     Director* director = Director::getInstance();
     double last = SdlVideo::seconds() - director->getAnimationInterval();
-    for (unsigned n = 0; !quit_ && !director->isEndRequested(); ++n) {
+    for (unsigned n = 0; !quit_ && !isQuitRequested() && !director->isEndRequested(); ++n) {
         if (config_.maxFrames != 0 && n >= config_.maxFrames) break;
+        if (background_) {
+            waitWhileInBackground();
+            // The time spent minimised is not game time.
+            last = SdlVideo::seconds() - director->getAnimationInterval();
+            continue;
+        }
         const double start = SdlVideo::seconds();
         pumpInput();
         const float dt = float(std::clamp(start - last, 0.0, kMaxFrameSeconds));
@@ -118,8 +165,10 @@ void Application::runWindow() {
 
 bool Application::step(float dt) {
     if (!init()) return false;
+    // A script playing in a window still answers the window (closing it ends the script).
+    if (!config_.headless) pumpInput();
     frame(dt, !config_.headless || config_.drawEveryFrame);
-    return !Director::getInstance()->isEndRequested();
+    return !quit_ && !Director::getInstance()->isEndRequested();
 }
 
 void Application::frame(float dt, bool draw) {
@@ -136,21 +185,68 @@ void Application::pumpInput() {
     for (const InputEvent& e : events_) std::visit(handler, e);
 }
 
+// No frames while minimised: the loop sleeps in the event queue until something happens,
+// and redraws the still picture only when the window's size changed.
+void Application::waitWhileInBackground() {
+    if (!SdlVideo::waitForEvent(kBackgroundWaitMs)) return;
+    pumpInput();
+    const bool resized = std::any_of(events_.begin(), events_.end(),
+                                     [](const InputEvent& e) { return std::holds_alternative<FrameResized>(e); });
+    if (background_ && !quit_ && resized) {
+        syncView();
+        Director::getInstance()->drawScene();
+    }
+}
+
 void Application::syncView() {
     if (!video_) return;
     Director* director = Director::getInstance();
-    const Size pixels = video_->device()->getPixelSize();
+    SdlRenderDevice* device = video_->device();
+    frame_ = PortraitFrame::fit(device->getTargetSize(), config_.frameShape);
+    device->setFrame(frame_.frame);
+    const Size pixels = frame_.frame.size;
     if (!(director->getFrameSize() == pixels)) {
         director->setFrameSize(pixels);
         const Size design = director->getDesignResolutionSize();
         director->setDesignResolutionSize(design.width, design.height, director->getResolutionPolicy());
     }
-    video_->device()->setContentRect(visibleFramePixels(*director));
+    device->setContentRect(visibleFramePixels(*director));
+}
+
+void Application::setBackdrop(const Image& tile, Color4B base, Color4B tint) {
+    backdrop_ = tile.empty() ? nullptr : Texture2D::createWithImage(tile);
+    backdropBase_ = base;
+    backdropTint_ = tint;
+    if (video_) video_->device()->setBackdrop(backdrop_.get(), base, tint);
+}
+
+void Application::setWindowIcon(const Image& icon) {
+    if (video_) video_->setIcon(icon);
+}
+
+bool Application::toggleFullscreen() { return video_ && video_->toggleFullscreen(); }
+
+void Application::requestQuit() { gQuitRequested.store(true); }
+
+bool Application::isQuitRequested() { return gQuitRequested.load(); }
+
+bool Application::savePicture(const std::string& path, bool frameOnly) {
+    if (!init()) return false;
+    syncView();
+    SdlRenderDevice* device = video_->device();
+    device->keepNextFrame();
+    Director::getInstance()->drawScene();
+    Image picture;
+    const bool read = frameOnly ? device->readPixels(picture) : device->readWindow(picture);
+    if (read && picture.saveToPNG(path)) return true;
+    log("can't write screenshot %s", path.c_str());
+    return false;
 }
 
 bool Application::setFrameSize(int width, int height) {
     if (!init() || !video_->resizeTarget(width, height)) return false;
     Director::getInstance()->setRenderDevice(video_->device());
+    video_->device()->setBackdrop(backdrop_.get(), backdropBase_, backdropTint_);
     syncView();
     return true;
 }
@@ -165,12 +261,18 @@ bool Application::screenshot(const std::string& path) {
     if (!init()) return false;
     syncView();
     Director* director = Director::getInstance();
-    video_->device()->keepNextFrame();
+    SdlRenderDevice* device = video_->device();
+    device->keepNextFrame();
     director->drawScene();
-    Image frame;
-    const bool read = video_->device()->readPixels(frame);
-    if (capture_.hasPending()) capture_.deliver(read ? &frame : nullptr, director->getScheduler());
-    if (read && frame.saveToPNG(path)) return true;
+    // The file shows the window as a person sees it; the game's own capture gets its frame.
+    Image window;
+    const bool read = device->readWindow(window);
+    if (capture_.hasPending()) {
+        Image frame;
+        const bool cropped = read && cropToFrame(window, frame_.frame, frame);
+        capture_.deliver(cropped ? &frame : nullptr, director->getScheduler());
+    }
+    if (read && window.saveToPNG(path)) return true;
     log("can't write screenshot %s", path.c_str());
     return false;
 }

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/PortraitFrame.h"
 #include "engine/app/ScreenCapture.h"
 #include "engine/backend/InputEvent.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/event/KeyCode.h"
 
 namespace eng {
 
 class ApplicationDelegate;
+class Image;
 class RenderDevice;
+class Texture2D;
 class SdlInput;
 class SdlVideo;
 
@@ -28,6 +34,10 @@ struct ApplicationConfig {
     float fixedDt = 1.0f / 60.0f;
     // run() returns after this many frames; zero runs until the director ends or the user quits.
     unsigned maxFrames = 0;
+    // Shapes the game's frame may take inside the window; the rest shows the backdrop.
+    // The default lets the frame fill the window, whatever its shape.
+    FrameShapeRange frameShape;
+    bool fullscreen = false;
 };
 
 // The run loop around the Director: a window fed by real time and the mouse, or a headless
@@ -58,6 +68,23 @@ public:
     // Headless: a new frame size in pixels; the design resolution is applied again.
     bool setFrameSize(int width, int height);
 
+    // The frame the game is drawn in, in target pixels (y down), and the boxes around it.
+    const PortraitFrame& frameLayout() const { return frame_; }
+    // The picture repeated around the frame over `base`, tinted by `tint`.
+    void setBackdrop(const Image& tile, Color4B base, Color4B tint);
+    void setWindowIcon(const Image& icon);
+    bool toggleFullscreen();
+    // Keys the shell handles itself (fullscreen, screenshot) before the game hears them:
+    // the hook answers true to keep a key from the game.
+    using KeyHook = std::function<bool(KeyCode code, bool pressed)>;
+    void setKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
+    // Asks the loop to end after the current frame (safe from a signal handler: sets a flag).
+    static void requestQuit();
+    static bool isQuitRequested();
+    // The picture now, as a PNG: the whole target as shown (the frame and the backdrop
+    // around it), or the game's frame alone.
+    bool savePicture(const std::string& path, bool frameOnly);
+
     RenderDevice* device() const;
     const ApplicationConfig& config() const { return config_; }
     bool isHeadless() const { return config_.headless; }
@@ -77,6 +104,7 @@ private:
     void serviceCaptures();
     void enterBackground();
     void enterForeground();
+    void waitWhileInBackground();
 
     ApplicationConfig config_;
     std::unique_ptr<SdlVideo> video_;
@@ -84,8 +112,14 @@ private:
     ApplicationDelegate* delegate_ = nullptr;
     ScreenCapture capture_;
     std::vector<InputEvent> events_;
+    PortraitFrame frame_;
+    RefPtr<Texture2D> backdrop_;
+    Color4B backdropBase_{0, 0, 0, 255}, backdropTint_{255, 255, 255, 255};
+    KeyHook keyHook_;
     bool background_ = false;
     bool quit_ = false;
+    // A press that began outside the frame is not the game's, nor are its moves.
+    bool pressOutside_ = false;
 };
 
 }  // namespace eng

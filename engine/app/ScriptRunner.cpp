@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 #include <sstream>
 
+#include "engine/app/Application.h"
 #include "engine/app/ScriptRunnerCommands.h"
 #include "engine/app/ScriptRunnerDump.h"
 #include "engine/base/Log.h"
@@ -114,6 +116,11 @@ bool ScriptRunner::run(const std::string& script, const std::string& name) {
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
         std::string error;
+        if (Application::isQuitRequested()) {
+            error_ = "script:" + std::to_string(number) + ": stopped: the game was asked to quit";
+            logLine(error_ + " (" + name + ")");
+            return false;
+        }
         if (runLine(text, number, error)) continue;
         error_ = "script:" + std::to_string(number) + ": " + error;
         logLine(error_ + " (" + name + ")");
@@ -121,6 +128,26 @@ bool ScriptRunner::run(const std::string& script, const std::string& name) {
     }
     return true;
 }
+
+bool ScriptRunner::runStream(std::istream& in, std::ostream& answers) {
+    error_.clear();
+    bool allPassed = true;
+    std::string text;
+    for (int number = 1; !Application::isQuitRequested() && std::getline(in, text); ++number) {
+        std::string error;
+        if (runLine(text, number, error)) {
+            answers << "ok" << std::endl;
+            continue;
+        }
+        allPassed = false;
+        error_ = "script:" + std::to_string(number) + ": " + error;
+        logLine(error_ + " (standard input)");
+        answers << error_ << std::endl;
+    }
+    return allPassed;
+}
+
+std::ostream& ScriptRunner::standardOutput() const { return stdout_ ? *stdout_ : std::cout; }
 
 bool ScriptRunner::runLine(const std::string& text, int number, std::string& error) {
     Line line;
@@ -148,6 +175,10 @@ bool ScriptRunner::resolvePoint(const std::string& target, Vec2& point, std::str
         parseFloat(target.substr(comma + 1), point.y))
         return true;
     Node* node = findNode(target);
+    if (!node && comma != std::string::npos) {
+        error = "'" + target + "' is not a design point x,y (two numbers) nor a node name";
+        return false;
+    }
     if (!node) {
         error = "no node named '" + target + "' in the running scene";
         return false;
@@ -168,7 +199,7 @@ void ScriptRunner::stepFrame() {
 
 void ScriptRunner::stepSeconds(float seconds) {
     long frames = std::lround(seconds / kFrameSeconds);
-    for (long i = 0; i < frames; ++i) stepFrame();
+    for (long i = 0; i < frames && !Application::isQuitRequested(); ++i) stepFrame();
 }
 
 std::string ScriptRunner::outputPath(const std::string& file) const {
@@ -182,9 +213,10 @@ bool ScriptRunner::readText(const Node* node, std::string& text) const {
     return false;
 }
 
-std::string ScriptRunner::dumpScene() const {
-    return dumpSceneJson(Director::getInstance()->getRunningScene(),
-                         [this](const Node* node, std::string& text) { return readText(node, text); });
+std::string ScriptRunner::dumpScene(bool compact) const {
+    return dumpSceneJson(
+        Director::getInstance()->getRunningScene(),
+        [this](const Node* node, std::string& text) { return readText(node, text); }, compact);
 }
 
 bool ScriptRunner::logContains(const std::string& text) const {

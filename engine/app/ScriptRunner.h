@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ public:
     void addTextReader(NodeReader reader);
 
     bool runFile(const std::string& path);
+    // Runs each line as it arrives and answers it on `answers` with one line: "ok", or the
+    // failure ("script:<line>: ..."). A failure does not stop the stream. True when every
+    // line passed. Ends at the end of input or when the application is asked to quit.
+    bool runStream(std::istream& in, std::ostream& answers);
     // name labels the script in the log.
     bool run(const std::string& script, const std::string& name = "script");
     // "script:<line>: ..." of the failure, empty after a successful run.
@@ -66,9 +71,12 @@ public:
     void stepSeconds(float seconds);
     void stepFrame();
     std::string outputPath(const std::string& file) const;
+    // Where `dump -` writes its line (default: standard output).
+    void setStandardOutput(std::ostream* out) { stdout_ = out; }
+    std::ostream& standardOutput() const;
     bool readText(const Node* node, std::string& text) const;
     // The running scene as JSON: type, name, tag, position, visible, opacity, frame, text, children.
-    std::string dumpScene() const;
+    std::string dumpScene(bool compact = false) const;
     bool logContains(const std::string& text) const;
 
 private:
@@ -81,6 +89,7 @@ private:
     std::unique_ptr<LogCapture> log_;
     std::string outputFolder_;
     std::string error_;
+    std::ostream* stdout_ = nullptr;
     bool drawEveryFrame_ = false;
 };
 

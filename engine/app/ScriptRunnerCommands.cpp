@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 #include "engine/base/Log.h"
 #include "engine/event/Accelerometer.h"
@@ -28,10 +29,20 @@ bool number(const std::string& text, double& out) {
     return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
-bool seconds(const std::string& text, float& out, std::string& error) {
+// An hour of game time is more than any scene needs; a longer wait or drag is a typo, and
+// would step frames for days.
+constexpr double kMaxGameSeconds = 3600.0;
+
+// Argument `index` of the line as a duration in game seconds.
+bool seconds(const Line& line, size_t index, float& out, std::string& error) {
+    const std::string& text = line.args[index];
     double value = 0;
     if (!number(text, value) || value < 0) {
         error = "'" + text + "' is not a number of seconds";
+        return false;
+    }
+    if (value > kMaxGameSeconds) {
+        error = line.args[0] + " of " + text + " s is longer than the limit of 3600 s of game time";
         return false;
     }
     out = static_cast<float>(value);
@@ -81,7 +92,7 @@ bool drag(ScriptRunner& r, const Line& line, std::string& error) {
     Vec2 from, to;
     float duration = 0.5f;
     if (!r.resolvePoint(line.args[1], from, error) || !r.resolvePoint(line.args[2], to, error)) return false;
-    if (line.args.size() > 3 && !seconds(line.args[3], duration, error)) return false;
+    if (line.args.size() > 3 && !seconds(line, 3, duration, error)) return false;
     long frames = std::max(1L, std::lround(duration / ScriptRunner::kFrameSeconds));
     r.touch(Phase::BEGAN, from);
     for (long i = 1; i <= frames; ++i) {
@@ -114,7 +125,7 @@ bool tilt(ScriptRunner&, const Line& line, std::string& error) {
 
 bool wait(ScriptRunner& r, const Line& line, std::string& error) {
     float duration = 0;
-    if (!seconds(line.args[1], duration, error)) return false;
+    if (!seconds(line, 1, duration, error)) return false;
     r.stepSeconds(duration);
     return true;
 }
@@ -150,6 +161,10 @@ bool screenshot(ScriptRunner& r, const Line& line, std::string& error) {
 }
 
 bool dump(ScriptRunner& r, const Line& line, std::string& error) {
+    if (line.args[1] == "-") {
+        r.standardOutput() << r.dumpScene(true) << std::flush;
+        return true;
+    }
     std::string path = r.outputPath(line.args[1]);
     if (writeFileFolder(path, error) && FileUtils::getInstance()->writeStringToFile(r.dumpScene(), path)) return true;
     if (error.empty()) error = "can't write " + path;
@@ -189,7 +204,8 @@ bool expectText(ScriptRunner& r, const Line& line, std::string& error) {
         error = "expected node '" + name + "' to have text '" + expected + "', but there is no such node";
         return false;
     }
-    if (!r.readText(node, actual)) {
+    // A node that shows no text shows the empty text.
+    if (!r.readText(node, actual) && !expected.empty()) {
         error = "expected node '" + name + "' to have text '" + expected + "', but it shows no text";
         return false;
     }

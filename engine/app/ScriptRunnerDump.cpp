@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstdlib>
 #include <typeinfo>
@@ -17,7 +18,8 @@
 namespace eng {
 namespace {
 
-using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+using PrettyWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+using LineWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 using TextReader = std::function<bool(const Node*, std::string&)>;
 // Each reader answers for one node kind; the first that knows the node wins.
 using Reader = bool (*)(const Node*, std::string&);
@@ -60,6 +62,16 @@ bool firstAnswer(const Reader (&readers)[N], const Node* node, std::string& out)
     return false;
 }
 
+template <class Writer>
+void writePair(Writer& w, const char* key, float a, float b) {
+    w.Key(key);
+    w.StartArray();
+    w.Double(a);
+    w.Double(b);
+    w.EndArray();
+}
+
+template <class Writer>
 void writeNode(Writer& w, Node* node, const TextReader& readText) {
     w.StartObject();
     w.Key("type");
@@ -68,11 +80,16 @@ void writeNode(Writer& w, Node* node, const TextReader& readText) {
     w.String(node->getName());
     w.Key("tag");
     w.Int(node->getTag());
-    w.Key("position");
-    w.StartArray();
-    w.Double(node->getPositionX());
-    w.Double(node->getPositionY());
-    w.EndArray();
+    writePair(w, "position", node->getPositionX(), node->getPositionY());
+    // Where `tap <name>` lands: the centre of the content rectangle in design coordinates.
+    const Size& size = node->getContentSize();
+    const Vec2 world = node->convertToWorldSpace({size.width / 2, size.height / 2});
+    writePair(w, "world", world.x, world.y);
+    writePair(w, "size", size.width, size.height);
+    if (auto* widget = dynamic_cast<const ui::Widget*>(node)) {
+        w.Key("touch");
+        w.Bool(widget->isTouchEnabled());
+    }
     w.Key("visible");
     w.Bool(node->isVisible());
     w.Key("opacity");
@@ -110,12 +127,17 @@ bool readEngineNodeText(const Node* node, std::string& text) { return firstAnswe
 
 bool readSpriteFrameName(const Node* node, std::string& name) { return firstAnswer(kFrameReaders, node, name); }
 
-std::string dumpSceneJson(Node* root, const TextReader& readText) {
+std::string dumpSceneJson(Node* root, const TextReader& readText, bool compact) {
     if (!root) return "null\n";
     rapidjson::StringBuffer buffer;
-    Writer writer(buffer);
-    writer.SetIndent(' ', 2);
-    writeNode(writer, root, readText);
+    if (compact) {
+        LineWriter writer(buffer);
+        writeNode(writer, root, readText);
+    } else {
+        PrettyWriter writer(buffer);
+        writer.SetIndent(' ', 2);
+        writeNode(writer, root, readText);
+    }
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 

@@ -96,9 +96,11 @@ struct SdlInput::Translator {
         switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(FrameResized{}); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: leave(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: leave(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: out.push_back(CameToForeground{}); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: out.push_back(CameToForeground{}); break;
         default: break;
         }
     }

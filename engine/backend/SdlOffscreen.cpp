@@ -43,6 +43,8 @@ bool SdlRenderDevice::endOffscreen(Image& out) {
     if (!ok) log("reading an offscreen target failed: %s", SDL_GetError());
     SDL_SetRenderTarget(renderer_, top.previous);
     SDL_DestroyTexture(top.texture);
+    // Changing the target resets the viewport to the whole of it.
+    if (offscreens_.empty()) applyViewport();
     clip_ = top.clip;
     content_ = top.content;
     clipping_ = top.clipping;

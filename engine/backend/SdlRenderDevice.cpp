@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -78,10 +79,70 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (target_) SDL_FreeSurface(target_);
 }
 
-Size SdlRenderDevice::getPixelSize() const {
+Size SdlRenderDevice::getTargetSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {float(w), float(h)};
+}
+
+Size SdlRenderDevice::getPixelSize() const {
+    // An offscreen picture is its own space.
+    if (frame_.size.width > 0 && offscreens_.empty()) return frame_.size;
+    return getTargetSize();
+}
+
+void SdlRenderDevice::setFrame(const Rect& pixels) {
+    const Size target = getTargetSize();
+    const bool whole = pixels.size.width <= 0 || pixels.size.height <= 0 ||
+                       (pixels.getMinX() <= 0 && pixels.getMinY() <= 0 && pixels.getMaxX() >= target.width &&
+                        pixels.getMaxY() >= target.height);
+    frame_ = whole ? Rect() : pixels;
+    if (offscreens_.empty()) applyViewport();
+}
+
+void SdlRenderDevice::setBackdrop(Texture2D* tile, Color4B base, Color4B tint) {
+    backdropTile_ = tile;
+    backdropBase_ = base;
+    backdropTint_ = tint;
+}
+
+void SdlRenderDevice::applyViewport() {
+    if (frame_.size.width <= 0) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect r = toPixels(frame_);
+    SDL_RenderSetViewport(renderer_, &r);
+}
+
+// The window around the frame: the base colour, then the tile repeated over it.
+void SdlRenderDevice::drawBackdrop() {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, backdropBase_.r, backdropBase_.g, backdropBase_.b, 255);
+    SDL_RenderClear(renderer_);
+    auto* texture = backdropTile_ ? static_cast<SDL_Texture*>(textureFor(backdropTile_)) : nullptr;
+    if (texture) {
+        const Image& image = backdropTile_->getImage();
+        const Size target = getTargetSize();
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, backdropTint_.r, backdropTint_.g, backdropTint_.b);
+        SDL_SetTextureAlphaMod(texture, backdropTint_.a);
+        const SDL_Rect frame = toPixels(frame_);
+        // Tiles line up with the frame's centre, so the pattern sits evenly on both sides.
+        const int tw = image.width(), th = image.height();
+        const int ox = ((frame.x + frame.w / 2) % tw) - tw, oy = ((frame.y + frame.h / 2) % th) - th;
+        for (int y = oy; y < int(target.height); y += th)
+            for (int x = ox; x < int(target.width); x += tw) {
+                const SDL_Rect dst{x, y, tw, th};
+                // The frame covers its own part; only the boxes need the picture.
+                SDL_Rect overlap;
+                if (SDL_IntersectRect(&dst, &frame, &overlap) && SDL_RectEquals(&overlap, &dst)) continue;
+                SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+            }
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    applyViewport();
 }
 
 void SdlRenderDevice::setContentRect(const Rect& pixels) {
@@ -96,7 +157,20 @@ void SdlRenderDevice::beginFrame(const Color4B& clear) {
     drawCalls_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     const bool barred = content_.size.width > 0;
-    if (barred) {
+    if (frame_.size.width > 0) {
+        // Clearing would wipe the backdrop: the frame is filled instead.
+        drawBackdrop();
+        const Size size = frame_.size;
+        const SDL_Rect all{0, 0, int(size.width), int(size.height)};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        if (barred) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &all);
+        }
+        const SDL_Rect area = barred ? toPixels(content_) : all;
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(renderer_, &area);
+    } else if (barred) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const SDL_Rect area = toPixels(content_);
@@ -185,7 +259,7 @@ void SdlRenderDevice::endFrame() {
     SDL_RenderPresent(renderer_);
 }
 
-bool SdlRenderDevice::readPixels(Image& out) {
+bool SdlRenderDevice::readWindow(Image& out) {
     if (hasKept_) {
         hasKept_ = false;
         out = std::move(kept_);
@@ -195,11 +269,33 @@ bool SdlRenderDevice::readPixels(Image& out) {
     return readTarget(out);
 }
 
+bool SdlRenderDevice::readPixels(Image& out) {
+    Image window;
+    if (!readWindow(window)) return false;
+    if (frame_.size.width <= 0) {
+        out = std::move(window);
+        return true;
+    }
+    const SDL_Rect r = toPixels(frame_);
+    std::vector<uint8_t> rgba(size_t(r.w) * size_t(r.h) * 4);
+    const std::vector<uint8_t>& all = window.pixels();
+    for (int y = 0; y < r.h; ++y) {
+        const size_t from = (size_t(r.y + y) * size_t(window.width()) + size_t(r.x)) * 4;
+        std::copy_n(all.begin() + std::ptrdiff_t(from), size_t(r.w) * 4, rgba.begin() + std::ptrdiff_t(y) * r.w * 4);
+    }
+    return out.initWithRGBA(r.w, r.h, std::move(rgba));
+}
+
 bool SdlRenderDevice::readTarget(Image& out) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+    // The whole target, whatever part of it the frame's viewport covers.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const SDL_Rect all{0, 0, w, h};
+    const bool ok = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+    applyViewport();
+    if (!ok) {
         log("reading the frame failed: %s", SDL_GetError());
         return false;
     }

@@ -28,13 +28,23 @@ public:
                        int indexCount, BlendMode blend) override;
     void setClipRect(const Rect* pixels) override;
     void endFrame() override;
+    // The frame's size when one is set (the space everything is drawn in), else the target's.
     Size getPixelSize() const override;
+    // The frame only; readWindow() gives the whole target with the boxes around the frame.
     bool readPixels(Image& out) override;
     unsigned getDrawCalls() const override { return drawCalls_; }
     bool beginOffscreen(int width, int height) override;
     bool endOffscreen(Image& out) override;
 
-    // Pixels of the target the design area covers; outside it the frame is cleared black
+    // The part of the target (pixels, y down) the game draws in; outside it the backdrop is
+    // drawn: `tile` repeated over `base`, tinted by `tint`. An empty rect: the whole target.
+    void setFrame(const Rect& targetPixels);
+    const Rect& getFrame() const { return frame_; }
+    void setBackdrop(Texture2D* tile, Color4B base, Color4B tint);
+    Size getTargetSize() const;
+    bool readWindow(Image& out);
+
+    // Pixels of the frame the design area covers; outside it the frame is cleared black
     // (the letter-box bars) and nothing is drawn. An empty rect means the whole target.
     void setContentRect(const Rect& pixels);
     // A window's back buffer is undefined after presenting, so a capture asks beforehand to
@@ -50,6 +60,8 @@ private:
     void* textureFor(Texture2D* texture);
     bool readTarget(Image& out);
     void applyClip();
+    void applyViewport();
+    void drawBackdrop();
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
@@ -57,6 +69,9 @@ private:
     std::shared_ptr<Liveness> liveness_;
     unsigned drawCalls_ = 0;
     Rect content_;
+    Rect frame_;
+    Texture2D* backdropTile_ = nullptr;  // kept alive by whoever set it
+    Color4B backdropBase_{0, 0, 0, 255}, backdropTint_{255, 255, 255, 255};
     Rect clip_;
     bool clipping_ = false;
     bool clipEmpty_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Image.h"
 
 namespace eng {
 namespace {
@@ -61,8 +62,10 @@ bool SdlVideo::openWindow(const VideoConfig& config) {
         height = kDefaultHeight;
         fitToDesktop(width, height);
     }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               flags);
     if (!window_) {
         log("can't open a %dx%d window: %s", width, height, SDL_GetError());
         return false;
@@ -110,7 +113,7 @@ bool SdlVideo::openSurface(int width, int height) {
 
 bool SdlVideo::resizeTarget(int width, int height) {
     if (!isHeadless() || width <= 0 || height <= 0) return false;
-    const Size now = device_->getPixelSize();
+    const Size now = device_->getTargetSize();
     if (int(now.width) == width && int(now.height) == height) return true;
     device_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -118,17 +121,40 @@ bool SdlVideo::resizeTarget(int width, int height) {
     return openHeadless(width, height);
 }
 
+bool SdlVideo::isFullscreen() const {
+    return window_ && !hiddenWindow_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlVideo::toggleFullscreen() {
+    if (!window_ || hiddenWindow_) return false;
+    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return true;
+    log("can't switch fullscreen: %s", SDL_GetError());
+    return false;
+}
+
+void SdlVideo::setIcon(const Image& icon) {
+    if (!window_ || icon.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.pixels().data()), icon.width(),
+                                                              icon.height(), 32, icon.width() * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 float SdlVideo::pixelRatio() const {
     if (isHeadless()) return 1.0f;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    const Size drawable = device_->getPixelSize();
+    const Size drawable = device_->getTargetSize();
     return ww > 0 ? drawable.width / float(ww) : 1.0f;
 }
 
 double SdlVideo::seconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
+
+bool SdlVideo::waitForEvent(int timeoutMs) { return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1; }
 
 void SdlVideo::sleep(double seconds) {
     if (seconds > 0) SDL_Delay(Uint32(seconds * 1000.0));

@@ -15,6 +15,7 @@ struct VideoConfig {
     // portrait default, shrunk to fit the desktop in a window.
     int width = 0, height = 0;
     std::string title = "Mirabel";
+    bool fullscreen = false;
 };
 
 // SDL's video side: the window (headless: a hidden one on the offscreen driver, rendered in
@@ -36,10 +37,16 @@ public:
     // Headless only: a new target of this size. The device is replaced, so textures are
     // uploaded again on their next draw.
     bool resizeTarget(int width, int height);
+    // Window only: fullscreen on the desktop's resolution, or back to the window.
+    bool toggleFullscreen();
+    bool isFullscreen() const;
+    void setIcon(const class Image& icon);
 
     // Monotonic seconds and a coarse sleep, for the window's real-time loop.
     static double seconds();
     static void sleep(double seconds);
+    // Blocks until an event is queued (left in the queue) or the time runs out.
+    static bool waitForEvent(int timeoutMs);
 
 private:
     SdlVideo() = default;

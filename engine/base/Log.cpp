@@ -12,17 +12,9 @@ namespace {
 std::recursive_mutex gLogMutex;
 LogSink gSink;
 bool gQuiet = false;
-}  // namespace
+LogLevel gStderrLevel = LogLevel::Info;
 
-void logLine(const std::string& line) {
-    std::lock_guard<std::recursive_mutex> lock(gLogMutex);
-    if (!gQuiet) std::fprintf(stderr, "%s\n", line.c_str());
-    if (gSink) gSink(line);
-}
-
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string formatLine(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -33,8 +25,35 @@ void log(const char* format, ...) {
         std::vsnprintf(buf.data(), buf.size(), format, args);
         line.assign(buf.data(), static_cast<size_t>(n));
     }
+    return line;
+}
+}  // namespace
+
+void logLine(const std::string& line, LogLevel level) {
+    std::lock_guard<std::recursive_mutex> lock(gLogMutex);
+    if (!gQuiet && level >= gStderrLevel) std::fprintf(stderr, "%s\n", line.c_str());
+    if (gSink) gSink(line);
+}
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string line = formatLine(fmt, args);
     va_end(args);
-    logLine(line);
+    logLine(line, LogLevel::Warning);
+}
+
+void logInfo(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string line = formatLine(fmt, args);
+    va_end(args);
+    logLine(line, LogLevel::Info);
+}
+
+void setLogStderrLevel(LogLevel lowest) {
+    std::lock_guard<std::recursive_mutex> lock(gLogMutex);
+    gStderrLevel = lowest;
 }
 
 LogSink setLogSink(LogSink sink) {

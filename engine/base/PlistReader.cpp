@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 
 namespace eng {
 namespace {
@@ -95,17 +94,6 @@ PlistValue PlistReader::parse(std::string_view xml) {
     if (!root) return {};
     if (!std::strcmp(root->Name(), "plist")) root = root->FirstChildElement();
     return root ? readValue(root, 0) : PlistValue{};
-}
-
-PlistValue PlistReader::parseFile(const std::string& fileName) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
-    if (path.empty()) {
-        log("can't find file(%s)", fileName.c_str());
-        return {};
-    }
-    PlistValue root = parse(FileUtils::getInstance()->getStringFromFile(path));
-    if (root.isNone()) log("not a property list(%s)", fileName.c_str());
-    return root;
 }
 
 bool PlistReader::parsePoint(std::string_view text, Vec2& out) {

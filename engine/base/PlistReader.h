@@ -15,8 +15,6 @@ class PlistReader {
 public:
     // The root value; None when the text is not a property list.
     static PlistValue parse(std::string_view xml);
-    // Through FileUtils. Missing or malformed file: one log line naming it, None.
-    static PlistValue parseFile(const std::string& fileName);
 
     static bool parsePoint(std::string_view text, Vec2& out);
     static bool parseSize(std::string_view text, Size& out);

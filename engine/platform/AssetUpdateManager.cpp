@@ -16,7 +16,6 @@
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/UpdateManifest.h"
-#include "engine/scene/Scheduler.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -100,8 +99,8 @@ struct AssetUpdateManager::Job {
         removeQuietly(packageFile());
     }
 
-    TransferLimits transfer(size_t maxBytes, long totalMs, long lowSpeedBytes) const {
-        return TransferLimits{connectMs, totalMs, lowSpeedBytes, std::max(1L, connectMs / 1000), maxBytes};
+    TransferLimits transfer(size_t maxBytes, long totalMs, long lowSpeedBytes, long lowSpeedSeconds) const {
+        return TransferLimits{connectMs, totalMs, lowSpeedBytes, lowSpeedSeconds, maxBytes};
     }
 
     ContentVersion installed() const {
@@ -137,7 +136,7 @@ struct AssetUpdateManager::Job {
             text.append(d, n);
             return text.size() <= limits.maxVersionFileBytes;
         };
-        runFetch(versionUrl, transfer(limits.maxVersionFileBytes, 2 * connectMs, 1), f);
+        runFetch(versionUrl, transfer(limits.maxVersionFileBytes, 2 * connectMs, 1, std::max(1L, connectMs / 1000)), f);
         if (!f.ok) return failed(AssetUpdateError::Network, "version file " + versionUrl + ": " + f.error);
         std::string why;
         auto m = UpdateManifest::verify(text, key, why);
@@ -169,7 +168,8 @@ struct AssetUpdateManager::Job {
             if (percent != lastPercent) progress(lastPercent = percent);
             return true;
         };
-        runFetch(packageUrl, transfer(m.size + 1, 600000, 256), f);
+        runFetch(packageUrl,
+                 transfer(m.size + 1, 600000, limits.packageLowSpeedBytes, std::max(1L, limits.packageLowSpeedSeconds)), f);
         bool closed = ::close(fd) == 0;
         if (writeFailed || !closed) return failed(AssetUpdateError::CreateFile, "cannot write " + packageFile());
         if (oversized || f.tooLarge) return failed(AssetUpdateError::Uncompress, "package is larger than announced");
@@ -187,6 +187,9 @@ struct AssetUpdateManager::Job {
         UnpackResult r = unpackZip(packageFile(), staging(), limits.unpack, why);
         if (r == UnpackResult::Refused) return failed(AssetUpdateError::Uncompress, "package refused: " + why);
         if (r == UnpackResult::WriteFailed) return failed(AssetUpdateError::CreateFile, "cannot unpack: " + why);
+        // Only the manager writes its record: a package entry of that name is not content.
+        if (fs::symlink_status(staging() + "/" + kVersionRecord, ec).type() != fs::file_type::not_found)
+            return failed(AssetUpdateError::Uncompress, std::string("package refused: it holds ") + kVersionRecord);
         // The record travels inside the staged folder: the version changes with the content.
         if (!durable::replaceFile(staging() + "/" + kVersionRecord, version, &why) ||
             !durable::switchFolder(staging(), storage, &why))
@@ -199,6 +202,7 @@ AssetUpdateManager::AssetUpdateManager(std::string packageUrl, std::string versi
     : packageUrl_(std::move(packageUrl)), versionFileUrl_(std::move(versionFileUrl)),
       storagePath_(std::move(storagePath)), publicKey_(defaultPublicKey()), alive_(std::make_shared<int>(0)) {
     while (storagePath_.size() > 1 && storagePath_.back() == '/') storagePath_.pop_back();
+    durable::recoverFolder(storagePath_);
 }
 
 AssetUpdateManager::~AssetUpdateManager() {
@@ -237,10 +241,10 @@ bool AssetUpdateManager::update() {
     running_ = true;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     ensureCurlReady();
-    Scheduler* scheduler = mainThreadScheduler();
+    MainThreadQueue* queue = mainThreadQueue();
     std::weak_ptr<int> alive = alive_;
-    auto post = [scheduler, alive](std::function<void()> fn) {
-        scheduler->performFunctionInMainThread([alive, fn] { if (alive.lock()) fn(); });
+    auto post = [queue, alive](std::function<void()> fn) {
+        queue->post([alive, fn] { if (alive.lock()) fn(); });
     };
     Job job{packageUrl_, versionFileUrl_, storagePath_, connectTimeoutMs_, publicKey_, packagedVersion_, limits_, cancel_,
             [post, this](int percent) { post([this, percent] { if (delegate_) delegate_->onProgress(percent); }); }};
@@ -256,6 +260,10 @@ bool AssetUpdateManager::update() {
 
 bool AssetUpdateManager::waitForOutcome(double seconds) {
     return posted_.valid() && posted_.wait_for(std::chrono::duration<double>(seconds)) == std::future_status::ready;
+}
+
+void AssetUpdateManager::waitForOutcome() {
+    if (posted_.valid()) posted_.wait();
 }
 
 void AssetUpdateManager::finish(bool success, AssetUpdateError code) {

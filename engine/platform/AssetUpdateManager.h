@@ -11,8 +11,6 @@
 
 namespace eng {
 
-class Scheduler;
-
 // Outcome codes of an update (the numbers are part of the interface).
 enum class AssetUpdateError {
     CreateFile = 0,    // a file or folder could not be written
@@ -42,9 +40,15 @@ public:
     struct Limits {
         size_t maxVersionFileBytes = 4096;
         uint64_t maxPackageBytes = 64ull << 20;
+        // A package arriving slower than this for this long is abandoned (a trickle would
+        // otherwise hold the update until the total time-out).
+        long packageLowSpeedBytes = 1024;
+        long packageLowSpeedSeconds = 30;
         UnpackLimits unpack;
     };
 
+    // Finishes a folder switch that a crash interrupted before anything reads the version or
+    // searches the storage folder. One manager per storage folder.
     AssetUpdateManager(std::string packageUrl, std::string versionFileUrl, std::string storagePath);
     // Stops a running update; nothing is reported after this.
     ~AssetUpdateManager();
@@ -66,6 +70,8 @@ public:
     // Blocks until the update thread has handed its outcome to the main thread (it arrives
     // with the next scheduler update), or `seconds` passed. For loops without a frame clock.
     bool waitForOutcome(double seconds);
+    // The same without a bound: returns once the outcome is posted (or at once when idle).
+    void waitForOutcome();
     // The installed content version: the downloaded one, else the packaged one.
     std::string getVersion() const;
     const std::string& getStoragePath() const { return storagePath_; }

@@ -28,8 +28,15 @@ AudioEngine* AudioEngine::getInstance() {
 
 void AudioEngine::end() { gInstance.reset(); }
 
-AudioEngine::AudioEngine() : device_(createAudioBackend()) {
-    if (!device_) log("AudioEngine: no sound device; sounds are logged but not played");
+namespace {
+bool gDeviceAllowed = true;
+}  // namespace
+
+void AudioEngine::setSoundDeviceAllowed(bool allowed) { gDeviceAllowed = allowed; }
+
+AudioEngine::AudioEngine() : device_(gDeviceAllowed ? createAudioBackend() : nullptr) {
+    if (!gDeviceAllowed) logInfo("AudioEngine: muted; sounds are logged but not played");
+    else if (!device_) log("AudioEngine: no sound device; sounds are logged but not played");
 }
 
 AudioEngine::~AudioEngine() = default;

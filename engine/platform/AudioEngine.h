@@ -37,6 +37,9 @@ public:
     static AudioEngine* getInstance();
     // Stops everything and closes the device; the next getInstance() opens it again.
     static void end();
+    // False: the engine opens no sound device (a muted run). Requests are still taken and
+    // logged as without a device. Applies from the next getInstance() that creates the engine.
+    static void setSoundDeviceAllowed(bool allowed);
 
     void preloadBackgroundMusic(const std::string& file);
     void playBackgroundMusic(const std::string& file, bool loop = false);

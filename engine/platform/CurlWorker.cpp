@@ -70,7 +70,7 @@ void settle(CurlWorker::Transfer& t, CURLcode code) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     HttpResult& r = t.result;
     r.id = t.job.id;
-    r.scheduler = t.job.scheduler;
+    r.queue = t.job.queue;
     r.code = status;
     if (t.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = "response body larger than " + std::to_string(t.job.limits.maxBodyBytes) + " bytes";

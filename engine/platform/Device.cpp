@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <mutex>
 #include <thread>
 
@@ -10,7 +11,6 @@
 #include <sys/wait.h>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 extern char** environ;
 
@@ -18,6 +18,7 @@ namespace eng {
 namespace {
 std::mutex gMutex;
 std::string gLanguageOverride;
+std::function<void()> gEndHandler;
 Device::UrlOpener gOpener;
 
 const char kDefaultStorePage[] = "https://store.example.com/apps/details?id=";
@@ -36,9 +37,12 @@ bool lowerPrefix(const std::string& s, const char* prefix) {
 // Only characters a URL may contain (RFC 3986), so nothing that only means something to a
 // shell or a terminal (spaces, quotes, backticks, control bytes) reaches the browser.
 bool urlCharacters(const std::string& s) {
-    static const char allowed[] = "-._~:/?#[]@!$&'()*+,;=%";
-    for (unsigned char c : s)
-        if (!std::isalnum(c) && !std::strchr(allowed, c)) return false;
+    static constexpr std::string_view allowed = "-._~:/?#[]@!$&'()*+,;=%";
+    for (unsigned char c : s) {
+        bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        // A find over the view, not strchr: strchr also finds the terminator, letting NUL in.
+        if (!alnum && allowed.find(static_cast<char>(c)) == std::string_view::npos) return false;
+    }
     return !s.empty() && s.size() <= 2048;
 }
 
@@ -129,6 +133,19 @@ pid_t Device::spawnProcess(const std::vector<std::string>& argv) {
     return pid;
 }
 
-void Device::end() { Director::getInstance()->end(); }
+void Device::end() {
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        handler = gEndHandler;
+    }
+    if (handler) handler();
+    else log("Device::end: nothing to end (no director yet)");
+}
+
+void Device::setEndHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gEndHandler = std::move(handler);
+}
 
 }  // namespace eng

@@ -34,8 +34,10 @@ public:
     // Starts argv[0] (searched in PATH) with exactly these arguments; -1 on failure.
     static pid_t spawnProcess(const std::vector<std::string>& argv);
 
-    // Asks the director to stop the main loop after this frame.
+    // Asks the director to stop the main loop after this frame (through the handler the
+    // director installs when it is made).
     static void end();
+    static void setEndHandler(std::function<void()> handler);
 };
 
 }  // namespace eng

@@ -130,6 +130,28 @@ bool syncDirectory(const std::string& dir, std::string* error) {
     return ok;
 }
 
+int readFile(const std::string& path, std::string& out) {
+    out.clear();
+    if (int err = injectedError("read-open")) return err;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st;
+    int err = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (err == 0 && !S_ISREG(st.st_mode)) err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    char buf[16384];
+    while (err == 0) {
+        if ((err = injectedError("read")) != 0) break;
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (err != 0) out.clear();
+    return err;
+}
+
 bool replaceFile(const std::string& path, std::string_view data, std::string* error) {
     const std::string tmp = temporaryPathFor(path);
     if (!writeTemporary(tmp, data, error)) {

@@ -27,6 +27,11 @@ bool switchFolder(const std::string& staging, const std::string& target, std::st
 void recoverFolder(const std::string& target);
 std::string oldFolderFor(const std::string& target);
 
+// Reads the whole regular file at `path` (never through the resource search path). Returns 0,
+// or the errno that stopped it: ENOENT when missing, EISDIR / EINVAL when the path is a folder
+// or not a regular file. The hook below sees "read-open" and "read".
+int readFile(const std::string& path, std::string& out);
+
 // Name of the temporary that replaceFile() writes beside `path`.
 std::string temporaryPathFor(const std::string& path);
 

@@ -1,6 +1,8 @@
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DurableFile.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -33,18 +36,30 @@ const char* env(const char* name) {
     return v && *v ? v : nullptr;
 }
 
-// The executable sits in <build>/apps/x or <build>/tests/x (or deeper): the first res/
-// found walking up from it is the build's resource tree.
-std::string findResourceRoot() {
-    if (const char* dir = env("MIRABEL_RES_DIR")) return withSlash(dir);
+// Where the resource tree may be, in order: MIRABEL_RES_DIR; an installed tree beside the
+// executable (<prefix>/bin/x and <prefix>/share/mirabel); the build's res/ (the executable
+// sits in <build>/apps/x or <build>/tests/x, or deeper). The first that exists wins.
+std::vector<std::string> resourceRootCandidates() {
+    if (const char* dir = env("MIRABEL_RES_DIR")) return {withSlash(dir)};
+    std::vector<std::string> out;
     fs::path dir = executableDir();
-    fs::path first = dir.parent_path() / "res";
+    if (dir.empty()) return out;
+    out.push_back(withSlash((dir.parent_path() / "share" / "mirabel").string()));
     for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        std::error_code ec;
-        if (fs::is_directory(dir / "res", ec)) return withSlash((dir / "res").string());
+        out.push_back(withSlash((dir / "res").string()));
         if (dir == dir.parent_path()) break;
     }
-    return withSlash(first.string());
+    return out;
+}
+
+std::string findResourceRoot() {
+    std::vector<std::string> candidates = resourceRootCandidates();
+    for (const std::string& c : candidates) {
+        std::error_code ec;
+        if (fs::is_directory(c, ec)) return c;
+    }
+    // None exists: the build's place, so that the failure names it.
+    return candidates.size() > 1 ? candidates[1] : candidates.empty() ? std::string("res/") : candidates[0];
 }
 
 std::string writablePathFromEnvironment() {
@@ -54,18 +69,27 @@ std::string writablePathFromEnvironment() {
     return withSlash(std::string(home ? home : "/tmp") + "/.local/share/mirabel");
 }
 
+// Only regular files are read: a folder opened as a stream reports a nonsense size.
 bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<size_t>(size));
-    if (size > 0) in.read(reinterpret_cast<char*>(out.data()), size);
-    return static_cast<bool>(in) || in.eof();
+    std::string bytes;
+    if (int err = durable::readFile(path, bytes)) {
+        if (err != ENOENT) log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(err));
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// A relative folder is taken from the working folder once, so later chdir()s or the search
+// path never change which files it means.
+std::string absoluteFolder(const std::string& path) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(path, ec);
+    return withSlash(ec ? path : abs.lexically_normal().string());
 }
 }  // namespace
+
+std::vector<std::string> FileUtils::resourceRootSearch() { return resourceRootCandidates(); }
 
 FileUtils* FileUtils::getInstance() {
     if (!gInstance) gInstance.reset(new FileUtils());
@@ -143,10 +167,14 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 
 std::string FileUtils::getWritablePath() const {
     if (!writableReady_) {
-        if (writablePath_.empty()) writablePath_ = writablePathFromEnvironment();
+        if (writablePath_.empty()) writablePath_ = absoluteFolder(writablePathFromEnvironment());
         std::error_code ec;
         fs::create_directories(writablePath_, ec);
-        if (ec) log("FileUtils: cannot create writable folder %s: %s", writablePath_.c_str(), ec.message().c_str());
+        writableBroken_ = static_cast<bool>(ec);
+        if (ec) {
+            log("FileUtils: cannot create the data folder %s: %s; progress is kept in memory for this run",
+                writablePath_.c_str(), ec.message().c_str());
+        }
         writableReady_ = true;
     }
     return writablePath_;
@@ -155,7 +183,7 @@ std::string FileUtils::getWritablePath() const {
 std::string FileUtils::defaultWritablePath() { return writablePathFromEnvironment(); }
 
 void FileUtils::setWritablePath(std::string path) {
-    writablePath_ = withSlash(std::move(path));
+    writablePath_ = path.empty() ? std::string() : absoluteFolder(path);
     writableReady_ = false;
 }
 

@@ -23,6 +23,8 @@ public:
     void removeSearchPath(const std::string& path);
     // Folder the default search path points at (MIRABEL_RES_DIR, else next to the executable).
     const std::string& getResourceRoot() const { return resourceRoot_; }
+    // The folders looked at for the resource tree, in order (the first that exists is used).
+    static std::vector<std::string> resourceRootSearch();
 
     // Empty when not found; an absolute path that exists comes back as is.
     std::string fullPathForFilename(const std::string& name) const;
@@ -37,8 +39,11 @@ public:
     // Ends with '/'. Default: MIRABEL_DATA_DIR, else $XDG_DATA_HOME/mirabel/, else
     // ~/.local/share/mirabel/. Created on first use.
     std::string getWritablePath() const;
-    // An empty path goes back to the default.
+    // An empty path goes back to the default. A relative path is taken from the working
+    // folder now and kept absolute.
     void setWritablePath(std::string path);
+    // True once getWritablePath() found that the folder cannot be created (logged once).
+    bool isWritablePathBroken() const { return writableReady_ && writableBroken_; }
     static std::string defaultWritablePath();
     // Value of "--data-dir DIR" or "--data-dir=DIR" in argv, empty when absent.
     static std::string dataDirFromArgs(int argc, const char* const* argv);
@@ -61,6 +66,7 @@ private:
     std::vector<std::string> searchPaths_;
     mutable std::string writablePath_;
     mutable bool writableReady_ = false;
+    mutable bool writableBroken_ = false;
 };
 
 }  // namespace eng

@@ -2,16 +2,20 @@
 
 #include <chrono>
 
+#include "engine/base/Log.h"
 #include "engine/platform/CurlWorker.h"
 #include "engine/platform/HttpTransfer.h"
 #include "engine/platform/MainThread.h"
-#include "engine/scene/Scheduler.h"
 
 namespace eng {
 namespace {
 std::unique_ptr<HttpClient> gInstance;
 
 long millis(float seconds) { return static_cast<long>(seconds * 1000.0f + 0.5f); }
+
+// A line break in a header would reach the server as further headers of the caller's making;
+// a NUL would silently cut the line short.
+bool headerLineIsSafe(const std::string& line) { return line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
 }  // namespace
 
 // Main-thread side: requests waiting for their answer. Posted deliveries hold it weakly, so
@@ -42,7 +46,7 @@ void HttpClient::send(HttpRequest* request) {
         std::weak_ptr<Core> weak = core_;
         worker_ = std::make_unique<CurlWorker>([this, weak](HttpResult&& r) {
             auto result = std::make_shared<HttpResult>(std::move(r));
-            result->scheduler->performFunctionInMainThread([weak, result] { deliver(weak, *result); });
+            result->queue->post([weak, result] { deliver(weak, *result); });
             posted();
         });
     }
@@ -57,9 +61,25 @@ void HttpClient::send(HttpRequest* request) {
     job.limits.lowSpeedBytes = lowSpeedBytes_;
     job.limits.lowSpeedSeconds = lowSpeedSeconds_;
     job.limits.maxBodyBytes = request->getMaxBodyBytes() > 0 ? request->getMaxBodyBytes() : maxBodyBytes_;
-    job.scheduler = mainThreadScheduler();
+    job.queue = mainThreadQueue();
     core_->pending[job.id] = request;
+    for (const std::string& line : job.headers) {
+        if (headerLineIsSafe(line)) continue;
+        log("HttpClient: request to %s refused: a header holds a line break or a NUL byte", job.url.c_str());
+        refuse(job, "header holds a line break or a NUL byte");
+        return;
+    }
     worker_->add(std::move(job));
+}
+
+// Answers like any failed transfer: once, on the main thread, after send() has returned.
+void HttpClient::refuse(const HttpJob& job, std::string error) {
+    auto result = std::make_shared<HttpResult>();
+    result->id = job.id;
+    result->error = std::move(error);
+    std::weak_ptr<Core> weak = core_;
+    job.queue->post([weak, result] { deliver(weak, *result); });
+    posted();
 }
 
 void HttpClient::cancel(HttpRequest* request) {

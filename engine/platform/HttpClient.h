@@ -13,12 +13,14 @@
 namespace eng {
 
 class CurlWorker;
+struct HttpJob;
 struct HttpResult;
 
 // Asynchronous HTTP on a worker thread; each request's callback runs exactly once, on the
-// main thread (through the scheduler's posted functions), unless the request is cancelled
+// main thread (through the main-thread queue), unless the request is cancelled
 // first. Every transfer has a connect time-out, a total time-out, a low-speed limit, at
-// most 5 redirects and only to http/https, and a cap on the body size.
+// most 5 redirects and only to http/https, and a cap on the body size. A request whose
+// header lines hold CR, LF or NUL is not sent: it fails with an error.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -52,6 +54,7 @@ private:
     HttpClient();
     struct Core;
     void posted();
+    void refuse(const HttpJob& job, std::string error);
     static void deliver(const std::weak_ptr<Core>& core, HttpResult& result);
 
     std::shared_ptr<Core> core_;

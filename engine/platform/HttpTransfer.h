@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class Scheduler;
+class MainThreadQueue;
 
 // Plain data passed between the main thread and the HTTP worker (no reference-counted
 // objects cross threads).
@@ -19,8 +19,8 @@ struct HttpJob {
     std::vector<char> body;
     std::vector<std::string> headers;
     TransferLimits limits;
-    // Where the result goes: the main thread's scheduler, taken when the request was sent.
-    Scheduler* scheduler = nullptr;
+    // Where the result goes: the main-thread queue, taken when the request was sent.
+    MainThreadQueue* queue = nullptr;
 };
 
 struct HttpResult {
@@ -30,7 +30,7 @@ struct HttpResult {
     std::vector<char> body;
     std::string error;
     std::vector<std::string> headers;
-    Scheduler* scheduler = nullptr;
+    MainThreadQueue* queue = nullptr;
 };
 
 }  // namespace eng

@@ -1,14 +1,6 @@
 #pragma once
 
-namespace eng {
-
-class Scheduler;
-
-// The scheduler whose performFunctionInMainThread() carries results of worker threads to
-// the main thread: the director's unless one was set. Call it on the main thread and hand
-// the pointer to the worker.
-Scheduler* mainThreadScheduler();
-// Tests that run without a director pass their own scheduler; null goes back to the director's.
-void setMainThreadScheduler(Scheduler* scheduler);
-
-}  // namespace eng
+// The main-thread task queue lives in base (engine/base/MainThreadQueue.h) so that platform
+// code posts results without knowing the scene's scheduler; the scheduler-level helpers
+// (mainThreadScheduler, setMainThreadScheduler) are declared in engine/scene/Scheduler.h.
+#include "engine/base/MainThreadQueue.h"

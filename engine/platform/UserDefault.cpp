@@ -1,6 +1,9 @@
 #include "engine/platform/UserDefault.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -38,6 +41,12 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+std::string absolutePath(std::string path) {
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+
 std::string asideName(const std::string& path) {
     std::string base = path + ".unreadable-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string name = base;
@@ -57,24 +66,56 @@ void UserDefault::setStorePath(std::string path) { gPathOverride = std::move(pat
 
 std::string UserDefault::defaultStorePath() { return FileUtils::getInstance()->getWritablePath() + "settings.store"; }
 
-UserDefault::UserDefault(std::string path) : path_(std::move(path)) { load(); }
+UserDefault::UserDefault(std::string path) : path_(absolutePath(std::move(path))) { load(); }
+
+UserDefault::ReadResult UserDefault::readStore(std::map<std::string, std::string>& out, std::string& reason) {
+    std::string bytes;
+    if (int err = durable::readFile(path_, bytes)) {
+        reason = std::strerror(err);
+        // Below a missing folder or a file no store can exist yet.
+        return err == ENOENT || err == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    auto decoded = settings::decode(bytes, reason);
+    if (!decoded) return ReadResult::Damaged;
+    out = std::move(*decoded);
+    return ReadResult::Loaded;
+}
 
 void UserDefault::load() {
     // A temporary left by an interrupted write was never the store; the rename never happened.
     std::remove(durable::temporaryPathFor(path_).c_str());
-    if (!fileExists(path_)) return;
-    std::vector<uint8_t> bytes;
-    if (!FileUtils::getInstance()->readFile(path_, bytes)) {
-        moveAside("cannot be read");
-        return;
-    }
     std::string reason;
-    auto decoded = settings::decode(std::string(bytes.begin(), bytes.end()), reason);
-    if (!decoded) {
-        moveAside(reason);
-        return;
+    switch (readStore(values_, reason)) {
+        case ReadResult::Loaded:
+        case ReadResult::Missing:
+            return;
+        case ReadResult::Damaged:
+            moveAside(reason);
+            return;
+        case ReadResult::Unreadable:
+            diskUnread_ = true;
+            log("UserDefault: cannot read settings store %s (%s); playing on with first-run values in memory, "
+                "the file is left as it is",
+                path_.c_str(), reason.c_str());
+            return;
     }
-    values_ = std::move(*decoded);
+}
+
+// The file's values win over what this run set meanwhile: those were first-run values.
+bool UserDefault::retryRead() {
+    std::map<std::string, std::string> disk;
+    std::string reason;
+    ReadResult result = readStore(disk, reason);
+    if (result == ReadResult::Unreadable) {
+        lastError_ = "settings store not read yet: " + reason;
+        return false;
+    }
+    if (result == ReadResult::Damaged) moveAside(reason);
+    for (auto& [key, value] : values_) disk.emplace(key, value);
+    values_ = std::move(disk);
+    diskUnread_ = false;
+    if (result == ReadResult::Loaded) log("UserDefault: settings store %s is readable again", path_.c_str());
+    return true;
 }
 
 void UserDefault::moveAside(const std::string& reason) {
@@ -89,23 +130,54 @@ void UserDefault::moveAside(const std::string& reason) {
 }
 
 bool UserDefault::save() {
+    dirty_ = true;
+    if (batchDepth_ > 0) return true;
+    if (diskUnread_ && !retryRead()) return false;
+    return writeFile();
+}
+
+// A folder that cannot be written fails every set: said once, and once more when it recovers.
+bool UserDefault::writeFile() {
     std::string error;
     if (durable::replaceFile(path_, settings::encode(values_), &error)) {
+        if (writeFailing_) log("UserDefault: settings store %s is written again", path_.c_str());
         dirty_ = false;
+        writeFailing_ = false;
         lastError_.clear();
         return true;
     }
-    dirty_ = true;
     lastError_ = error;
-    log("UserDefault: cannot write %s: %s", path_.c_str(), error.c_str());
+    if (!writeFailing_ && !inBrokenDataFolder()) {
+        log("UserDefault: cannot write %s: %s; progress is kept in memory until a write succeeds", path_.c_str(),
+            error.c_str());
+    }
+    writeFailing_ = true;
     return false;
+}
+
+// FileUtils has already said that the data folder holding the store cannot be made.
+bool UserDefault::inBrokenDataFolder() const {
+    const FileUtils* files = FileUtils::getInstance();
+    if (!files->isWritablePathBroken()) return false;
+    return std::filesystem::path(path_).parent_path() == std::filesystem::path(files->getWritablePath()).parent_path();
 }
 
 bool UserDefault::store(const std::string& key, std::string text) {
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == text && !dirty_) return true;
+    if (it != values_.end() && it->second == text && !dirty_ && !diskUnread_) return true;
     values_[key] = std::move(text);
     return save();
+}
+
+UserDefault::Batch::Batch(UserDefault* store) : store_(store) { ++store_->batchDepth_; }
+
+UserDefault::Batch::~Batch() { commit(); }
+
+bool UserDefault::Batch::commit() {
+    if (!open_) return !store_->dirty_;
+    open_ = false;
+    if (--store_->batchDepth_ > 0) return true;
+    return store_->flush();
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
@@ -146,10 +218,10 @@ bool UserDefault::setDoubleForKey(const std::string& key, double value) { return
 bool UserDefault::setStringForKey(const std::string& key, const std::string& value) { return store(key, value); }
 
 bool UserDefault::deleteValueForKey(const std::string& key) {
-    if (values_.erase(key) == 0 && !dirty_) return true;
+    if (values_.erase(key) == 0 && !dirty_ && !diskUnread_) return true;
     return save();
 }
 
-bool UserDefault::flush() { return !dirty_ || save(); }
+bool UserDefault::flush() { return (!dirty_ && !diskUnread_) || save(); }
 
 }  // namespace eng

@@ -8,8 +8,15 @@ namespace eng {
 // The key-value settings store: one flat namespace of string keys. Every set that returns
 // true is on disk before it returns: the whole (small) store is rewritten atomically (see
 // DurableFile.h), so a kill or a power cut leaves either the previous or the new store,
-// never a torn one. A store file that cannot be read is moved aside with a log line and the
-// store starts empty. Main thread only.
+// never a torn one. The file is always opened by its absolute path, never through the
+// resource search path.
+// Two kinds of unreadable store are told apart. A file whose bytes were read and found
+// damaged is moved aside with a log line and the store starts empty. A file that could not
+// be read at all (no free descriptor, no permission, an I/O error, a folder in its place) is
+// left alone: the game plays on with first-run values in memory, sets return false and are
+// held, and every later write first tries the read again; once it succeeds the file's values
+// win and only keys it lacks are taken from memory. Either case is logged once.
+// Main thread only.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -38,19 +45,47 @@ public:
 
     // Writes anything a failed set left unwritten; true when the disk holds every value.
     bool flush();
+
+    // Many sets, one durable write: while a Batch is open, sets only change memory (and
+    // return true); commit() or the destructor writes them all in one atomic replace.
+    // Batches nest; the outermost one writes. A Batch must not outlive the store instance.
+    class Batch {
+    public:
+        explicit Batch(UserDefault* store = UserDefault::getInstance());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // True when the values are on disk (or, in an inner batch, held for the outer one).
+        bool commit();
+
+    private:
+        UserDefault* store_;
+        bool open_ = true;
+    };
+
+    // True when a store file exists that could not be read; writes are held in memory.
+    bool isDiskUnread() const { return diskUnread_; }
     const std::string& getLastError() const { return lastError_; }
     const std::string& getStorePath() const { return path_; }
 
 private:
     explicit UserDefault(std::string path);
+    enum class ReadResult { Loaded, Missing, Damaged, Unreadable };
+    ReadResult readStore(std::map<std::string, std::string>& out, std::string& reason);
     void load();
+    bool retryRead();
     void moveAside(const std::string& reason);
     bool store(const std::string& key, std::string text);
     bool save();
+    bool writeFile();
+    bool inBrokenDataFolder() const;
 
     std::string path_;
     std::map<std::string, std::string> values_;
     bool dirty_ = false;
+    bool diskUnread_ = false;
+    bool writeFailing_ = false;
+    int batchDepth_ = 0;
     std::string lastError_;
 };
 

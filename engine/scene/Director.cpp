@@ -5,7 +5,9 @@
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +19,7 @@ namespace eng {
 namespace {
 
 Director* gDirector = nullptr;
+Scheduler* gMainThreadScheduler = nullptr;
 
 struct ViewMetrics {
     Size design;
@@ -53,6 +56,15 @@ Director* Director::getInstance() {
 
 Director* Director::peekInstance() { return gDirector; }
 
+Scheduler* mainThreadScheduler() {
+    return gMainThreadScheduler ? gMainThreadScheduler : Director::getInstance()->getScheduler();
+}
+
+void setMainThreadScheduler(Scheduler* scheduler) {
+    gMainThreadScheduler = scheduler;
+    setMainThreadQueue(scheduler ? &scheduler->getMainThreadQueue() : nullptr);
+}
+
 void Director::reset() {
     if (!gDirector) return;
     gDirector->shutdown();
@@ -61,10 +73,12 @@ void Director::reset() {
 }
 
 Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()),
+    : scheduler_(std::make_unique<Scheduler>(&MainThreadQueue::shared())),
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()),
       renderer_(std::make_unique<Renderer>()) {
+    // Device::end() is platform code: it reaches the director through this hook.
+    Device::setEndHandler([] { Director::getInstance()->end(); });
     ActionManager* actions = actionManager_.get();
     // Actions move nodes before any game update of the same frame reads them.
     scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions, INT_MIN, false);
@@ -93,6 +107,8 @@ Director::~Director() {
     eventDispatcher_.reset();
     renderer_.reset();
     scheduler_.reset();
+    // Results posted for this director's frames die with it, as its own queue once did.
+    MainThreadQueue::shared().clear();
 }
 
 // --- view -------------------------------------------------------------------------------

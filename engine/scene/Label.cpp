@@ -110,6 +110,7 @@ bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, 
 bool Label::initWithCharMap(const std::string& atlasFile, int itemWidth, int itemHeight, int startChar) {
     type_ = Type::CHARMAP;
     fontName_ = atlasFile;
+    charMapCells_ = CharMapCells{itemWidth, itemHeight, startChar};
     Texture2D* atlas = TextureCache::getInstance()->addImage(atlasFile);
     if (atlas && itemWidth > 0 && itemHeight > 0 && startChar >= 0) {
         auto map = std::make_shared<CharMap>(atlasFile, atlas->getContentSize(), itemWidth, itemHeight, char32_t(startChar));

@@ -72,6 +72,11 @@ public:
     float getFontSize() const { return fontSize_; }
     // The font file, fnt file or atlas file the label was made with (the font name for system fonts).
     const std::string& getFontName() const { return fontName_; }
+    // The cell layout a char-map label was made with (zeros for other kinds).
+    struct CharMapCells {
+        int itemWidth = 0, itemHeight = 0, startChar = 0;
+    };
+    const CharMapCells& getCharMapCells() const { return charMapCells_; }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
@@ -92,6 +97,7 @@ private:
     std::unique_ptr<LabelText> text_;
     Color4B textColor_ = Color4B::WHITE;
     std::string fontName_;
+    CharMapCells charMapCells_;
     float fontSize_ = 0;
 };
 

@@ -39,10 +39,13 @@ bool ParticleFile::load(const std::string& fileName) {
         log("can't find file(%s)", fileName.c_str());
         return false;
     }
-    PlistValue root = PlistReader::parseFile(full);
+    PlistValue root = PlistReader::parse(FileUtils::getInstance()->getStringFromFile(full));
+    if (root.isNone()) {
+        log("not a property list(%s)", fileName.c_str());
+        return false;
+    }
     if (!root.isDict()) {
-        // The reader names a malformed file itself; a well-formed non-dictionary is ours to name.
-        if (!root.isNone()) log("particle file(%s) is not a dictionary", fileName.c_str());
+        log("particle file(%s) is not a dictionary", fileName.c_str());
         return false;
     }
     ParticleKeys keys;

@@ -1,5 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
+#include "engine/base/MainThreadQueue.h"
+
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -43,9 +45,6 @@ struct Scheduler::Impl {
     std::unordered_map<const void*, bool> paused;
     bool walking = false;
     bool needsCompaction = false;
-
-    std::mutex postedMutex;
-    std::vector<std::function<void()>> posted;
 
     Timer* findTimer(const std::string& key, const void* target) const {
         for (const auto& t : timers)
@@ -94,9 +93,13 @@ struct Scheduler::Impl {
     void advance(const std::shared_ptr<Timer>& timer, float dt);
 };
 
-Scheduler::Scheduler() : impl_(new Impl) {}
+Scheduler::Scheduler(MainThreadQueue* queue)
+    : impl_(new Impl), queue_(queue ? queue : new MainThreadQueue), ownsQueue_(queue == nullptr) {}
 
-Scheduler::~Scheduler() { delete impl_; }
+Scheduler::~Scheduler() {
+    delete impl_;
+    if (ownsQueue_) delete queue_;
+}
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
@@ -173,19 +176,9 @@ void Scheduler::resumeTarget(void* target) {
 
 bool Scheduler::isTargetPaused(void* target) const { return impl_->isPaused(target); }
 
-void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(impl_->postedMutex);
-    impl_->posted.push_back(std::move(fn));
-}
+void Scheduler::performFunctionInMainThread(std::function<void()> fn) { queue_->post(std::move(fn)); }
 
-void Scheduler::runPostedFunctions() {
-    std::vector<std::function<void()>> tasks;
-    {
-        std::lock_guard<std::mutex> lock(impl_->postedMutex);
-        tasks.swap(impl_->posted);
-    }
-    for (auto& task : tasks) task();
-}
+void Scheduler::runPostedFunctions() { queue_->runPending(); }
 
 void Scheduler::update(float dt) {
     dt *= timeScale_;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace eng {
 
+class MainThreadQueue;
 class Ref;
 
 // Timers, per-frame updates and tasks posted from other threads. Time moves only through
@@ -16,8 +16,12 @@ public:
     using Callback = std::function<void(float dt)>;
     static constexpr unsigned kRepeatForever = 0xfffffffeu;
 
-    Scheduler();
+    // Posted tasks go to `queue` (the director passes MainThreadQueue::shared()); without
+    // one the scheduler keeps a queue of its own.
+    explicit Scheduler(MainThreadQueue* queue = nullptr);
     ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
 
     // A timer fires every `interval` seconds (0: every frame) after `delay`, 1 + repeat times
     // in all. A key already scheduled for the target only has its interval updated.
@@ -40,6 +44,7 @@ public:
 
     // Thread-safe: runs fn on the main thread during the next update().
     void performFunctionInMainThread(std::function<void()> fn);
+    MainThreadQueue& getMainThreadQueue() const { return *queue_; }
 
     // Scales dt for everything scheduled here (1 = real time).
     void setTimeScale(float scale) { timeScale_ = scale; }
@@ -53,7 +58,16 @@ public:
 private:
     struct Impl;
     Impl* impl_;
+    MainThreadQueue* queue_;
+    bool ownsQueue_;
     float timeScale_ = 1.0f;
 };
+
+// The scheduler whose performFunctionInMainThread() carries results of worker threads to the
+// main thread: the director's unless one was set. Call it on the main thread.
+Scheduler* mainThreadScheduler();
+// Tests that run without a director pass their own scheduler (its queue becomes the one
+// platform workers post to); null goes back to the director's.
+void setMainThreadScheduler(Scheduler* scheduler);
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/HostBridge.h"
 #include "game/app/KitHooks.h"
+#include "game/app/LaunchOptions.h"
 #include "game/frame/GameManager.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/ToolHelper.h"
@@ -41,9 +42,13 @@ float AppDelegate::designHeightForFrame(float width, float height) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    struct timeval now;
-    gettimeofday(&now, nullptr);
-    srand48(static_cast<long>(now.tv_sec) * 1000 + static_cast<long>(now.tv_usec) / 1000);
+    if (launchOptions().seed) {
+        srand48(*launchOptions().seed);
+    } else {
+        struct timeval now;
+        gettimeofday(&now, nullptr);
+        srand48(static_cast<long>(now.tv_sec) * 1000 + static_cast<long>(now.tv_usec) / 1000);
+    }
 
     auto* director = eng::Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
@@ -79,7 +84,7 @@ void AppDelegate::showPlatformInterAd() {
         eng::log("intAd error");
         return;
     }
-    eng::log("show intAd");
+    eng::logInfo("show intAd");
     callHost("showInterAdView", "()V", {}, "intAd error");
 }
 

@@ -1,6 +1,7 @@
 #include "game/host/DesktopHost.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppDelegate.h"
 #include "game/host/HostFiles.h"
@@ -41,12 +42,20 @@ void DesktopHost::install(const Options& options) {
     bannerPosition_ = 0;
     gateOpen_ = false;
     registerMethods();
+    if (!options_.openLinks) {
+        eng::Device::setUrlOpener([this](const std::string& page) {
+            record("openedURL", {page});
+            eng::logInfo("host: %s would open now (no browser in this run)", page.c_str());
+            return true;
+        });
+    }
     if (AppDelegate* app = AppDelegate::getInstance())
         app->setUrlGate([this](const std::string& url, std::function<void()> proceed) { openGate(url, proceed); });
 }
 
 void DesktopHost::uninstall() {
     HostBridge::getInstance().unregisterAll();
+    if (!options_.openLinks) eng::Device::setUrlOpener(nullptr);
     if (AppDelegate* app = AppDelegate::getInstance()) app->setUrlGate(nullptr);
     gateProceed_ = nullptr;
     gateOpen_ = false;
@@ -111,6 +120,6 @@ void DesktopHost::answerGate(bool pass) {
     std::function<void()> proceed = std::move(gateProceed_);
     gateProceed_ = nullptr;
     if (options_.drawOverlays) HostOverlays::closeGate();
-    eng::log("host: parental gate %s for %s", pass ? "passed" : "cancelled", gateUrl_.c_str());
+    eng::logInfo("host: parental gate %s for %s", pass ? "passed" : "cancelled", gateUrl_.c_str());
     if (pass && proceed) proceed();
 }

@@ -16,6 +16,9 @@ public:
         // Banner, interstitial and gate drawn over the game; tests turn them off so that
         // pictures show the game alone (the gate is then answered with answerGate()).
         bool drawOverlays = true;
+        // False (headless runs): a link that passed the gate is recorded as an "openedURL"
+        // call with the page it resolved to, and no browser is started.
+        bool openLinks = true;
     };
     struct Call {
         std::string name;

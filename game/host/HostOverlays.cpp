@@ -10,14 +10,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "game/host/ParentalGate.h"
 
 namespace HostOverlays {
 namespace {
 constexpr float kBannerHeight = 100.0f;
 const eng::Color4B kBannerColour{255, 214, 92, 255};
 const eng::Color4B kShadeColour{30, 36, 64, 235};
-const eng::Color4B kHoldColour{92, 200, 120, 255};
-const eng::Color4B kCancelColour{236, 104, 104, 255};
 
 eng::Scene* scene() { return eng::Director::getInstance()->getRunningScene(); }
 
@@ -34,52 +33,6 @@ eng::Label* addText(eng::Node* parent, const std::string& text, float size, eng:
     label->setPosition(position);
     parent->addChild(label);
     return label;
-}
-
-// A coloured button with a caption; `onPress`/`onRelease` get whether the touch was inside.
-eng::LayerColor* addButton(eng::Node* parent, const char* name, const std::string& caption, eng::Color4B colour,
-                           eng::Rect rect, std::function<void()> onPress, std::function<void(bool inside)> onRelease) {
-    eng::LayerColor* button = eng::LayerColor::create(colour, rect.size.width, rect.size.height);
-    button->setName(name);
-    button->setPosition(rect.origin);
-    parent->addChild(button);
-    // Above the fill that shows how long the button has been held.
-    if (eng::Label* label = addText(button, caption, 30, {rect.size.width / 2, rect.size.height / 2}))
-        label->setLocalZOrder(1);
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [button, onPress](eng::Touch* touch, eng::Event*) {
-        eng::Vec2 p = button->convertToNodeSpace(touch->getLocation());
-        eng::Size s = button->getContentSize();
-        if (!eng::Rect(0, 0, s.width, s.height).containsPoint(p)) return false;
-        if (onPress) onPress();
-        return true;
-    };
-    listener->onTouchEnded = [button, onRelease](eng::Touch* touch, eng::Event*) {
-        eng::Vec2 p = button->convertToNodeSpace(touch->getLocation());
-        eng::Size s = button->getContentSize();
-        if (onRelease) onRelease(eng::Rect(0, 0, s.width, s.height).containsPoint(p));
-    };
-    button->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
-    return button;
-}
-
-constexpr int kHoldTag = 1;
-constexpr const char* kHoldFillName = "ParentalGate_HoldFill";
-const eng::Color4B kHoldFillColour{46, 150, 80, 255};
-
-// A darker band grows across the hold button while it is held.
-void startHoldFill(eng::Node* button, float holdSeconds) {
-    eng::Size s = button->getContentSize();
-    eng::LayerColor* fill = eng::LayerColor::create(kHoldFillColour, 0, s.height);
-    fill->setName(kHoldFillName);
-    button->addChild(fill, 0);
-    fill->schedule(
-        [fill, s, holdSeconds](float dt) {
-            float width = std::min(s.width, fill->getContentSize().width + s.width * dt / holdSeconds);
-            fill->setContentSize({width, s.height});
-        },
-        "grow");
 }
 
 // Takes every touch that reaches it so the game underneath stays still.
@@ -128,47 +81,20 @@ bool isInterstitialShown() {
 }
 
 void showGate(const std::string& url, float holdSeconds, std::function<void(bool pass)> answer) {
-    closeGate();
+    ParentalGate::show(url, holdSeconds, kOverlayZ + 2, std::move(answer));
+}
+
+void closeGate() { ParentalGate::close(); }
+
+void showFlash() {
+    removeNamed(kFlashName);
     eng::Scene* s = scene();
     if (!s) return;
     eng::Size v = eng::Director::getInstance()->getVisibleSize();
-    eng::LayerColor* shade = eng::LayerColor::create(kShadeColour, v.width, v.height);
-    shade->setName(kGateName);
-    swallowAll(shade, nullptr);
-    eng::LayerColor* card = eng::LayerColor::create(eng::Color4B(255, 250, 240, 255), v.width * 0.86f, 460);
-    card->setPosition(v.width * 0.07f, v.height * 0.5f - 230);
-    shade->addChild(card);
-    float w = card->getContentSize().width;
-    addText(card, "For grown-ups", 40, {w / 2, 400});
-    std::string page = eng::Device::resolveURL(url);
-    addText(card, "Hold the green button for 3 seconds to open:\n" + (page.empty() ? url : page), 24, {w / 2, 300},
-            w - 40);
-
-    addButton(
-        card, kGateHoldName, "Hold", kHoldColour, {w / 2 - 250, 60, 230, 110},
-        [holdSeconds, answer] {
-            eng::Scene* sc = scene();
-            eng::Node* gate = sc ? sc->getChildByName(kGateName) : nullptr;
-            if (!gate) return;
-            gate->runAction(eng::Sequence::create(
-                                {eng::DelayTime::create(holdSeconds), eng::CallFunc::create([answer] { answer(true); })}))
-                ->setTag(kHoldTag);
-            if (eng::Node* hold = gate->getChildren()[0]->getChildByName(kGateHoldName)) startHoldFill(hold, holdSeconds);
-        },
-        [](bool) {
-            eng::Scene* sc = scene();
-            eng::Node* gate = sc ? sc->getChildByName(kGateName) : nullptr;
-            if (!gate) return;
-            gate->stopActionByTag(kHoldTag);
-            if (eng::Node* hold = gate->getChildren()[0]->getChildByName(kGateHoldName)) hold->removeChildByName(kHoldFillName);
-        });
-    addButton(card, kGateCancelName, "Cancel", kCancelColour, {w / 2 + 20, 60, 230, 110}, nullptr,
-              [answer](bool inside) {
-                  if (inside) answer(false);
-              });
-    s->addChild(shade, kOverlayZ + 2);
+    eng::LayerColor* flash = eng::LayerColor::create(eng::Color4B(255, 255, 255, 200), v.width, v.height);
+    flash->setName(kFlashName);
+    flash->runAction(eng::Sequence::create({eng::FadeOut::create(kFlashSeconds), eng::RemoveSelf::create()}));
+    s->addChild(flash, kOverlayZ + 3);
 }
-
-void closeGate() { removeNamed(kGateName); }
 
 }  // namespace HostOverlays

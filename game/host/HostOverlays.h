@@ -14,6 +14,7 @@ namespace HostOverlays {
 constexpr int kOverlayZ = 100000;
 constexpr const char* kBannerName = "HostBanner";
 constexpr const char* kInterstitialName = "HostInterstitial";
+// The gate's own names (ParentalGate.h), kept here for callers of the overlays.
 constexpr const char* kGateName = "ParentalGate";
 constexpr const char* kGateHoldName = "ParentalGate_Hold";
 constexpr const char* kGateCancelName = "ParentalGate_Cancel";
@@ -26,5 +27,9 @@ bool isInterstitialShown();
 // Hold the button for holdSeconds to pass; Cancel closes. answer(true|false) is called once.
 void showGate(const std::string& url, float holdSeconds, std::function<void(bool pass)> answer);
 void closeGate();
+// A white flash over everything that fades out at once (a picture was taken).
+void showFlash();
+constexpr const char* kFlashName = "HostFlash";
+constexpr float kFlashSeconds = 0.3f;
 
 }  // namespace HostOverlays

@@ -1,5 +1,6 @@
 #include "game/screens/UIHead.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -56,6 +57,20 @@ eng::FiniteTimeAction* sineOutMove(float seconds, eng::Vec2 target) {
 }
 }  // namespace
 
+float UIHead::titleScale(eng::Size visible, eng::Size title) {
+    // The bobbing title never reaches the corner buttons (centred 70 from the top, about
+    // 60 across half): it shrinks only as much as it must, either to pass below them or to
+    // fit between them, whichever leaves it bigger. Between them hangs the free-gems
+    // caption (30 high across half), which the title always passes below.
+    constexpr float kCornerBottom = 70 + 60, kCaptionBottom = 70 + 30, kCornerInner = 135, kBob = 5;
+    if (title.width <= 0 || title.height <= 0) return 1.0f;
+    const float centre = visible.height * 0.8f, half = title.height * 0.5f;
+    const float below = (visible.height - kCornerBottom - kBob - centre) / half;
+    const float between = (visible.width - 2 * kCornerInner) / title.width;
+    const float underCaption = (visible.height - kCaptionBottom - kBob - centre) / half;
+    return std::clamp(std::min(std::max(below, between), underCaption), 0.1f, 1.0f);
+}
+
 bool UIHead::freeGemsVisibleForVersion(const std::string& version) {
     int major = 0, minor = 0, patch = 0;
     std::sscanf(version.c_str(), "%d.%d.%d", &major, &minor, &patch);
@@ -92,7 +107,7 @@ void UIHead::initLayer() {
         if (auto* sprite = layout_->findWithByName<eng::Sprite>(node)) sprite->setSpriteFrame(withSuffix(pattern, suffix));
 
     std::string version = eng::UserDefault::getInstance()->getStringForKey(TRUserData::kContentVersion, "1.1.1");
-    eng::log("**************************************%s", version.c_str());
+    eng::logInfo("**************************************%s", version.c_str());
     bool freeVisible = freeGemsVisibleForVersion(version);
     if (eng::Node* free = layout_->findWithByName("Button_Free")) free->setVisible(freeVisible);
     if (freeVisible) {
@@ -111,6 +126,7 @@ void UIHead::createTitleAnimate() {
         eng::Sprite* title = eng::Sprite::createWithSpriteFrameName("pt_title.png");
         if (title) {
             title->setPosition(size.width * 0.5f, size.height * 0.5f);
+            title->setScale(titleScale(visible, title->getContentSize()));
             panel->addChild(title);
         }
         eng::Vec2 target(panel->getPositionX(), visible.height * 0.8f);
@@ -136,7 +152,7 @@ void UIHead::placeMenuButton(const char* name, eng::Vec2 target, eng::Vec2 offse
     eng::Node* button = layout_->findWithByName(name);
     if (!button) return;
     button->setPosition(target + offset);
-    button->runAction(sineOutMove(0.5f, target));
+    PlumeHelper::runEntrance(button, sineOutMove(0.5f, target), target);
 }
 
 void UIHead::createMenuAnimate() {
@@ -166,10 +182,12 @@ void UIHead::createStartInAnimate() {
         play->runAction(eng::RepeatForever::create(
             eng::Sequence::create({eng::DelayTime::create(3.0f), PlumeHelper::createReboundAnimate()})));
     });
-    play->runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, 0.85f), eng::ScaleTo::create(0.1f, 1.2f),
-                                           eng::ScaleTo::create(0.1f, 0.925f), afterLanding,
-                                           eng::ScaleTo::create(0.1f, 1.1f), eng::ScaleTo::create(0.1f, 0.975f),
-                                           eng::ScaleTo::create(0.1f, 1.0f)}));
+    PlumeHelper::runEntrance(
+        play,
+        eng::Sequence::create({eng::ScaleTo::create(0.1f, 0.85f), eng::ScaleTo::create(0.1f, 1.2f),
+                               eng::ScaleTo::create(0.1f, 0.925f), afterLanding, eng::ScaleTo::create(0.1f, 1.1f),
+                               eng::ScaleTo::create(0.1f, 0.975f), eng::ScaleTo::create(0.1f, 1.0f)}),
+        play->getPosition());
 }
 
 void UIHead::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) {
@@ -208,9 +226,8 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
 
     TRMusicPlay::playButtonClickSound();
     if (name == "Button_Music") toggleMusic(button);
-    button->stopAllActions();
     if (name != "Button_Free") button->setTouchEnabled(false);
-    button->runAction(eng::Sequence::create({PlumeHelper::createRebound2Animate(), eng::CallFunc::create(it->second)}));
+    PlumeHelper::pressButton(button, it->second);
 }
 
 void UIHead::toggleMusic(eng::ui::Widget* widget) {

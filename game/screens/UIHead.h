@@ -26,6 +26,9 @@ public:
     // The middle number of "major.minor.patch" (missing numbers read as 0) decides whether
     // the free-gems button is shown.
     static bool freeGemsVisibleForVersion(const std::string& version);
+    // Scale of the title picture in a visible area: 1, or less where it would run into the
+    // corner buttons.
+    static float titleScale(eng::Size visible, eng::Size title);
 
     static constexpr const char* kRateUrl = "market://details?id=com.zeno.games.mirabel";
 

@@ -28,6 +28,14 @@ constexpr ScaleStep kRebound2[] = {{0.7f, 1.0f}, {1.0f, 0.7f}, {0.85f, 1.0f},
                                    {1.0f, 0.985f}, {0.95f, 1.0f}, {1.0f, 1.0f}};
 constexpr float kStepSeconds = 0.1f;
 
+// Where a button comes to rest after its entrance, carried by the button itself.
+class RestingPlace : public eng::Ref {
+public:
+    bool init() { return true; }
+    eng::Vec2 position;
+    float scale = 1.0f;
+};
+
 template <size_t N>
 eng::ActionInterval* scaleSteps(const ScaleStep (&steps)[N]) {
     std::vector<eng::FiniteTimeAction*> actions;
@@ -53,6 +61,31 @@ eng::Animate* PlumeHelper::createAnimate(const std::string& pattern, int first, 
 eng::ActionInterval* PlumeHelper::createReboundAnimate() { return scaleSteps(kRebound); }
 
 eng::ActionInterval* PlumeHelper::createRebound2Animate() { return scaleSteps(kRebound2); }
+
+void PlumeHelper::runEntrance(eng::Node* button, eng::FiniteTimeAction* entrance, eng::Vec2 restPosition,
+                              float restScale) {
+    if (!button) return;
+    auto* rest = eng::createRef<RestingPlace>();
+    rest->position = restPosition;
+    rest->scale = restScale;
+    button->setUserObject(rest);
+    if (entrance) button->runAction(entrance);
+}
+
+void PlumeHelper::pressButton(eng::Node* button, std::function<void()> then) {
+    if (!button) return;
+    button->stopAllActions();
+    if (auto* rest = dynamic_cast<RestingPlace*>(button->getUserObject())) {
+        button->setPosition(rest->position);
+        button->setScale(rest->scale);
+    }
+    auto* squash = createRebound2Animate();
+    if (!then) {
+        button->runAction(squash);
+        return;
+    }
+    button->runAction(eng::Sequence::create({squash, eng::CallFunc::create(std::move(then))}));
+}
 
 void PlumeHelper::removeOnePlistFile(const std::string& sheetName) {
     eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ImgRes/" + sheetName + ".plist");

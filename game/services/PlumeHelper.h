@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "engine/base/Types.h"
 
 namespace eng {
 class ActionInterval;
 class Animate;
 class Animation;
+class FiniteTimeAction;
 class Node;
 }  // namespace eng
 
@@ -20,6 +24,15 @@ public:
     static eng::ActionInterval* createReboundAnimate();
     // Squash of a pressed button: 0.6 s of x/y scale steps.
     static eng::ActionInterval* createRebound2Animate();
+
+    // Every button that flies, drops or zooms in goes through these two, so that a touch
+    // caught during its entrance never leaves it stranded where the touch stopped it:
+    // runEntrance() remembers where the button comes to rest and starts the entrance;
+    // pressButton() stops the button's actions, puts it at that resting place if it had not
+    // arrived, then runs the squash (createRebound2Animate) and calls `then` at its end.
+    static void runEntrance(eng::Node* button, eng::FiniteTimeAction* entrance, eng::Vec2 restPosition,
+                            float restScale = 1.0f);
+    static void pressButton(eng::Node* button, std::function<void()> then);
 
     static void removeOnePlistFile(const std::string& sheetName);
     static void removeOnePngFile(const std::string& imageName);

@@ -18,12 +18,15 @@ std::string TRUserData::signLockKey(int index) { return "ColumnName_SignLock" + 
 void TRUserData::initUserData() {
     // The gold key doubles as the "initialised" marker.
     if (store()->getIntegerForKey(kGold, -1) != -1) return;
+    // One durable write for every first-run key; the marker lands with them or not at all.
+    eng::UserDefault::Batch batch(store());
     store()->setIntegerForKey(kGold, 0);
     store()->setBoolForKey(kUFO, false);
     for (int k = 0; k < kStageCount; ++k) store()->setBoolForKey(stageKey(k).c_str(), false);
     for (int k = 0; k < kInitialisedStickers; ++k) store()->setBoolForKey(signLockKey(k).c_str(), k < kFreeStickers);
     for (const char* key : kFirstRunMakeupLocks) store()->setIntegerForKey(key, 1);
     store()->setBoolForKey(kMusic, true);
+    batch.commit();
 }
 
 void TRUserData::setGameStageStutas(const std::string&, int index, bool treated) {

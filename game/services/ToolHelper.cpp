@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "game/app/LaunchOptions.h"
 #include "engine/scene/Label.h"
 
 namespace {
@@ -35,7 +36,8 @@ std::vector<std::string> splitUtf8(const std::string& text, bool continuationIsO
 }
 }  // namespace
 
-void ToolHelper::initSrand() { srand48(static_cast<long>(std::time(nullptr))); }
+// A seed from the command line makes the run repeatable; otherwise the clock.
+void ToolHelper::initSrand() { srand48(launchOptions().seed.value_or(static_cast<long>(std::time(nullptr)))); }
 
 long ToolHelper::getSystemTickCount() { return static_cast<long>(std::time(nullptr)); }
 

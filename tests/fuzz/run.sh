@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# and runs each for FUZZ_SECONDS (default 20) on a copy of its seed corpus. A crash, leak,
-# time-out or sanitizer report fails the run and leaves the input in <build>/fuzz-artifacts/.
+# and runs each on a copy of its seed corpus. The targets share FUZZ_TOTAL_SECONDS (default
+# 63) equally; FUZZ_SECONDS sets each target's time instead. FUZZ_TARGETS="a b" runs only
+# those. A crash, leak, time-out or sanitizer report fails the run and leaves the input in
+# <build>/fuzz-artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
-SECONDS_EACH=${FUZZ_SECONDS:-20}
 JOBS=${JOBS:-$(nproc)}
-TARGETS=(layout plist fnt)
+read -r -a TARGETS <<<"${FUZZ_TARGETS:-layout plist fnt settings version zip particle language script}"
+TOTAL=${FUZZ_TOTAL_SECONDS:-63}
+SECONDS_EACH=${FUZZ_SECONDS:-$(( TOTAL / ${#TARGETS[@]} > 1 ? TOTAL / ${#TARGETS[@]} : 1 ))}
 
 # Debian's RapidJSON trips clang's pointer-overflow check inside its own stack (see
 # cmake/ubsan.supp): that one check is made recoverable and suppressed, every other is fatal.
@@ -27,7 +30,12 @@ for t in "${TARGETS[@]}"; do
   rm -rf "$work"
   mkdir -p "$work" "$BUILD/fuzz-artifacts"
   cp tests/fuzz/corpus/"$t"/* "$work"/
-  if [ "$t" = layout ]; then cp assets/layouts/*.layout.json "$work"/ 2>/dev/null || true; fi
+  case "$t" in
+    layout) cp assets/layouts/*.layout.json "$work"/ 2>/dev/null || true ;;
+    particle) cp assets/data/Particle/*.plist "$work"/ 2>/dev/null || true ;;
+    language) cp assets/data/Config/Language_*.json "$work"/ 2>/dev/null || true ;;
+    script) cp tests/e2e/*.script "$work"/ 2>/dev/null || true ;;
+  esac
   echo "fuzz_$t: ${SECONDS_EACH}s"
   if ! "$BUILD/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$BUILD/fuzz-artifacts/$t-" -print_final_stats=1 "$work" 2>"$BUILD/fuzz-$t.log"; then

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "engine/app/HeadlessContext.h"
 #include "engine/app/ScriptRunner.h"
@@ -136,6 +137,7 @@ TEST_F(DemoScene, ExpectationsPassOrStopTheRunWithTheLineAndWhy) {
                            "expect missing Nobody\n"
                            "expect text Label_Count \"0\"\n"
                            "expect text Text_Title \"Hello  world\"\n"
+                           "expect text Button_Play\n"
                            "expect setting Demo_Key 2.0\n"
                            "log hello   there\n"
                            "expect log hello there\n"))
@@ -154,7 +156,10 @@ TEST_F(DemoScene, ExpectationsPassOrStopTheRunWithTheLineAndWhy) {
         {"frobnicate", "script:1: unknown command 'frobnicate'"},
         {"tap", "script:1: usage: tap <name|x,y>"},
         {"tap Nobody", "script:1: no node named 'Nobody' in the running scene"},
+        {"tap 10,abc", "script:1: '10,abc' is not a design point x,y (two numbers) nor a node name"},
         {"wait soon", "script:1: 'soon' is not a number of seconds"},
+        {"wait 1e8", "script:1: wait of 1e8 s is longer than the limit of 3600 s of game time"},
+        {"drag 1,1 5,5 3601", "script:1: drag of 3601 s is longer than the limit of 3600 s of game time"},
         {"log \"open", "script:1: unterminated quote"},
     };
     for (const auto& [script, message] : failures) {
@@ -210,6 +215,13 @@ TEST_F(DemoScene, DumpWritesTheTreeAsJson) {
     EXPECT_EQ(b["position"][1].GetDouble(), 100.0);
     EXPECT_TRUE(b["visible"].GetBool());
     EXPECT_FALSE(b.HasMember("text"));
+    // Where a tap on it lands, its size; only widgets say whether they take touches.
+    EXPECT_EQ(b["world"][0].GetDouble(), 150.0);
+    EXPECT_EQ(b["world"][1].GetDouble(), 125.0);
+    EXPECT_EQ(b["size"][0].GetDouble(), 100.0);
+    EXPECT_FALSE(b.HasMember("touch"));
+    ASSERT_TRUE(children[4].HasMember("touch"));
+    EXPECT_FALSE(children[4]["touch"].GetBool());
     EXPECT_STREQ(children[1]["type"].GetString(), "Label");
     EXPECT_STREQ(children[1]["text"].GetString(), "1");
     EXPECT_STREQ(children[2]["type"].GetString(), "LayerColor");
@@ -219,6 +231,26 @@ TEST_F(DemoScene, DumpWritesTheTreeAsJson) {
     EXPECT_STREQ(children[3]["frame"].GetString(), "dot.png");
     EXPECT_STREQ(children[4]["type"].GetString(), "ui::Text");
     EXPECT_STREQ(children[4]["text"].GetString(), "Hello  world");
+}
+
+// A program on the other end of a pipe gets one answer per line, and the run goes on
+// after a failure.
+TEST_F(DemoScene, StreamAnswersEveryLineAndDumpsOneLineOfJson) {
+    ScriptRunner runner;
+    std::istringstream in("tap Button_Play\nexpect text Label_Count 9\ndump -\nexpect text Label_Count 1\n");
+    std::ostringstream out;
+    runner.setStandardOutput(&out);
+    EXPECT_FALSE(runner.runStream(in, out));
+    std::istringstream lines(out.str());
+    std::vector<std::string> answers;
+    for (std::string line; std::getline(lines, line);) answers.push_back(line);
+    ASSERT_EQ(answers.size(), 5u) << out.str();
+    EXPECT_EQ(answers[0], "ok");
+    EXPECT_EQ(answers[1], "script:2: expected node 'Label_Count' to have text '9', but it has '1'");
+    rapidjson::Document doc;
+    EXPECT_FALSE(doc.Parse(answers[2].c_str()).HasParseError()) << answers[2];
+    EXPECT_EQ(answers[3], "ok");
+    EXPECT_EQ(answers[4], "ok");
 }
 
 TEST_F(DemoScene, RegisteredCommandsRunLikeBuiltIns) {

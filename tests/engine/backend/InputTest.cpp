@@ -93,6 +93,8 @@ TEST(Input, DesktopEventsBecomeTouchesKeysTiltAndLifeCycle) {
         pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);  // cancels the press, then background
         pushWindow(SDL_WINDOWEVENT_MINIMIZED);   // already in the background
         pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+        pushWindow(SDL_WINDOWEVENT_HIDDEN);  // another desktop, or unmapped
+        pushWindow(SDL_WINDOWEVENT_SHOWN);
         EXPECT_EQ(app.run(game), 0);
 
         const Acceleration& tilt = Director::getInstance()->getEventDispatcher()->getAccelerometer()->getAcceleration();
@@ -108,6 +110,47 @@ TEST(Input, DesktopEventsBecomeTouchesKeysTiltAndLifeCycle) {
         EXPECT_TRUE(game.touches[i].second.fuzzyEquals(expected[i].second, 0.01f)) << i;
     }
     EXPECT_EQ(game.released, (std::vector<KeyCode>{KeyCode::KEY_BACK}));
-    EXPECT_EQ(game.life, (std::vector<char>{'b', 'f'}));
+    EXPECT_EQ(game.life, (std::vector<char>{'b', 'f', 'b', 'f'}));
+    Director::reset();
+}
+
+// In a landscape window the game sits in a centred portrait frame: clicks map through it,
+// a press on the boxes beside it is no touch at all, and keys the shell takes stay its own.
+TEST(Input, ClicksMapThroughThePortraitFrameAndShellKeysStayWithTheShell) {
+    Director::reset();
+    Recorder game;
+    std::vector<KeyCode> shellKeys;
+    {
+        ApplicationConfig config;
+        config.headless = true;
+        config.width = 1280, config.height = 720;
+        config.frameShape = {1.5f, 1.775f};
+        config.maxFrames = 2;
+        Application app(config);
+        ASSERT_TRUE(app.init());
+        app.setKeyHook([&shellKeys](KeyCode code, bool pressed) {
+            if (code != KeyCode::KEY_F12) return false;
+            if (pressed) shellKeys.push_back(code);
+            return true;
+        });
+        pushMouse(SDL_MOUSEBUTTONDOWN, 100, 360);  // on the left box
+        pushMouse(SDL_MOUSEMOTION, 640, 360);
+        pushMouse(SDL_MOUSEBUTTONUP, 640, 360);
+        pushMouse(SDL_MOUSEBUTTONDOWN, 640, 360);  // the frame's centre
+        pushMouse(SDL_MOUSEBUTTONUP, 400, 0);      // its top-left corner
+        pushKey(SDL_KEYDOWN, SDLK_F12);
+        pushKey(SDL_KEYUP, SDLK_F12);
+        pushKey(SDL_KEYUP, SDLK_ESCAPE);
+        EXPECT_EQ(app.run(game), 0);
+    }
+    const std::vector<std::pair<char, Vec2>> expected = {{'b', {320, 480}}, {'e', {0, 960}}};
+    ASSERT_EQ(game.touches.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(game.touches[i].first, expected[i].first) << i;
+        EXPECT_TRUE(game.touches[i].second.fuzzyEquals(expected[i].second, 0.01f))
+            << i << ": " << game.touches[i].second.x << "," << game.touches[i].second.y;
+    }
+    EXPECT_EQ(shellKeys, (std::vector<KeyCode>{KeyCode::KEY_F12}));
+    EXPECT_EQ(game.released, (std::vector<KeyCode>{KeyCode::KEY_BACK}));
     Director::reset();
 }

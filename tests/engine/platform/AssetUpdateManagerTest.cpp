@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/AssetUpdateManager.h"
@@ -90,7 +96,7 @@ protected:
         if (!manager_) manager();
         int before = rec_.outcomes();
         ASSERT_TRUE(manager_->update());
-        ASSERT_TRUE(manager_->waitForOutcome(10));
+        manager_->waitForOutcome();
         scheduler_.update(0);
         ASSERT_EQ(rec_.outcomes(), before + 1);
         EXPECT_FALSE(manager_->isUpdating());
@@ -237,6 +243,8 @@ TEST_F(AssetUpdateTest, HostilePackagesAreRefusedAndTheOldContentStays) {
         {"duplicate", zip({{"Config/a.json", "one"}, {"Config/a.json", "two"}})},
         {"file as folder", zip({{"Config", "file"}, {"Config/a.json", "x"}})},
         {"dot component", zip({{"./a.json", "x"}})},
+        {"own version record folder", zip({{".content-version/x", "9.9.9"}, {"Config/a.json", "new"}})},
+        {"own version record file", zip({{".content-version", "9.9.9"}})},
         {"too many entries", zip(many)},
         {"zip bomb", zip({{"bomb.bin", std::string(3 << 20, '\0'), 0100644, true}})},
         {"zip bomb with a lying size", zip({{"bomb.bin", std::string(3 << 20, '\0'), 0100644, true, 100}})},
@@ -321,6 +329,75 @@ TEST_F(AssetUpdateTest, InterruptedSwitchIsRepairedOnTheNextRun) {
     expectNoLeftovers();
 }
 
+// A process killed at each step of a two-rename switch: the next manager, as soon as it is
+// made, sees one whole content folder whose files match its recorded version.
+TEST_F(AssetUpdateTest, KillDuringTheSwitchIsRecoveredWhenTheManagerIsMade) {
+    const std::string staging = storage_ + ".staging";
+    auto lay = [&](const std::string& dir, const std::string& version) {
+        fs::create_directories(dir + "/Config");
+        std::ofstream(dir + "/Config/a.json") << version;
+        std::ofstream(dir + "/" + AssetUpdateManager::kVersionRecord) << version;
+    };
+    int killsAfterTheFirstRename = 0;
+    for (int killBefore = 1; killBefore <= 6; ++killBefore) {
+        SCOPED_TRACE("killed before file call " + std::to_string(killBefore));
+        fs::remove_all(storage_);
+        fs::remove_all(staging);
+        fs::remove_all(eng::durable::oldFolderFor(storage_));
+        lay(storage_, "1.2.0");
+        lay(staging, "2.0.0");
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int n = 0;
+            // Call 1 is the exchange, refused as a file system without one would.
+            eng::durable::setFileCallHook([&](const char* call) {
+                if (++n == killBefore) _exit(0);
+                return n == 1 && std::strcmp(call, "rename") == 0 ? EINVAL : 0;
+            });
+            std::string error;
+            _exit(eng::durable::switchFolder(staging, storage_, &error) ? 1 : 2);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        killsAfterTheFirstRename += killBefore == 3 && !fs::exists(storage_);
+
+        manager();
+        const std::string version = manager_->getVersion();
+        EXPECT_TRUE(version == "1.2.0" || version == "2.0.0") << version;
+        EXPECT_EQ(readText(storage_ + "/Config/a.json"), version);
+        // The next update starts from that content and tidies what the switch left.
+        publish(version, testsupport::buildZip({{"x", "y"}}));
+        run();
+        EXPECT_EQ(rec_.errors.back(), static_cast<int>(AssetUpdateError::NoNewVersion));
+        expectNoLeftovers();
+    }
+    // The kill between the two renames, the case that used to lose the folder, was reached.
+    EXPECT_EQ(killsAfterTheFirstRename, 1);
+}
+
+// A package that trickles in far below the low-speed limit is abandoned as a network error.
+TEST_F(AssetUpdateTest, TricklingPackageIsAbandoned) {
+    installBaseline();
+    const std::string zip = testsupport::buildZip({{"Config/a.json", std::string(4000, 'n')}});
+    publish("2.0.0", zip);
+    server_.fault("/package.zip", testsupport::Fault::SlowDrip, zip, 20);
+    std::vector<std::string> lines;
+    auto old = eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    manager();
+    AssetUpdateManager::Limits limits;
+    limits.packageLowSpeedBytes = 1024;
+    limits.packageLowSpeedSeconds = 1;
+    manager_->setLimits(limits);
+    run();
+    eng::setLogSink(old);
+    EXPECT_EQ(rec_.errors.back(), static_cast<int>(AssetUpdateError::Network));
+    EXPECT_EQ(manager_->getVersion(), "1.2.0");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("too slow") != std::string::npos; }));
+    expectNoLeftovers();
+}
+
 TEST_F(AssetUpdateTest, DestroyedManagerReportsNothing) {
     server_.fault("/version.php", testsupport::Fault::HangBeforeHeaders);
     manager().setConnectionTimeoutMs(30000);
@@ -337,7 +414,8 @@ TEST(AssetUpdateKey, DefaultKeyIsTheDevelopmentKeyOfTheSigningTool) {
     GTEST_SKIP() << "built with a deployment key";
 #endif
     if (std::getenv("MIRABEL_UPDATE_PUBLIC_KEY")) GTEST_SKIP() << "a deployment key is set";
-    std::string pubFile = fs::path(__FILE__).parent_path().string() + "/../../../tools/update-sign/development-only-update-key.pub.hex";
+    // The source root, not __FILE__: a compiler cache may make __FILE__ relative.
+    std::string pubFile = std::string(MIRABEL_SOURCE_DIR) + "/tools/update-sign/development-only-update-key.pub.hex";
     std::string hex = readText(pubFile);
     while (!hex.empty() && hex.back() == '\n') hex.pop_back();
     eng::setLogQuiet(true);

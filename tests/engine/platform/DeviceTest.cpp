@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -84,6 +83,10 @@ TEST(Device, OnlyWebPagesAndStoreLinksAreOpened) {
         {"https://example.org/a b", ""},
         {"https://example.org/\"quoted\"", ""},
         {"https://example.org/\nline", ""},
+        {std::string("https://example.org/a\0.evil.test", 32), ""},
+        {"https://example.org/\x01\x7f", ""},
+        {"https://example.org/tab\there", ""},
+        {"https://example.org/\xc3\xa9", ""},
         {"https:///no-host", ""},
         {"", ""},
     };
@@ -116,9 +119,8 @@ TEST(Device, BrowserIsStartedWithoutAShellAndTheUrlAsOneArgument) {
     ASSERT_TRUE(Device::openURL(url));
     std::string got;
     char buf[512];
-    // Ends when the stand-in has written and closed the FIFO, or after ten seconds.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (pollfd p{fd, POLLIN, 0}; std::chrono::steady_clock::now() < deadline; p.revents = 0) {
+    // Ends when the stand-in has written and closed the FIFO; a hang is left to ctest's time-out.
+    for (pollfd p{fd, POLLIN, 0};; p.revents = 0) {
         if (poll(&p, 1, 1000) <= 0) continue;
         ssize_t n = read(fd, buf, sizeof buf);
         if (n > 0) got.append(buf, static_cast<size_t>(n));

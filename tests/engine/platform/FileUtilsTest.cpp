@@ -115,3 +115,28 @@ TEST_F(FileUtilsTest, CreatesAndRemovesFoldersAndFiles) {
     EXPECT_FALSE(std::filesystem::exists(other_ / "a"));
     EXPECT_FALSE(fu_->writeStringToFile("z", "/proc/no-such/file"));
 }
+
+TEST_F(FileUtilsTest, ReadingAFolderFailsWithoutThrowing) {
+    res_.write("Config/inner/x.txt", "x");
+    std::vector<uint8_t> out{1};
+    for (const std::string& name : {std::string("Config"), res_ / "Config/inner"}) {
+        EXPECT_FALSE(fu_->readFile(name, out)) << name;
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(fu_->getStringFromFile(name), "");
+        EXPECT_TRUE(fu_->getDataFromFile(name).empty());
+    }
+}
+
+// A relative writable folder is fixed to an absolute one, so its files are never looked up
+// through the search path, even when the resource tree holds a file of the same name.
+TEST_F(FileUtilsTest, RelativeWritableFolderBecomesAbsolute) {
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(other_.path());
+    res_.write("data/settings.store", "packaged copy");
+    fu_->setWritablePath("data");
+    const std::string writable = fu_->getWritablePath();
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(writable, other_ / "data/");
+    EXPECT_TRUE(std::filesystem::is_directory(other_ / "data"));
+    EXPECT_EQ(fu_->getWritablePath(), writable);
+}

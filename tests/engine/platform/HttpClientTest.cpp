@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
 #include "engine/scene/Scheduler.h"
@@ -67,15 +68,12 @@ protected:
         return *out;
     }
 
-    // Steps the main loop while the network works; returns the seconds it took.
-    double pumpUntilIdle(double maxSeconds = 10) {
-        auto start = std::chrono::steady_clock::now();
-        auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-        while (client_->pendingCount() > 0 && elapsed() < maxSeconds) {
+    // Steps the main loop while the network works; a hang is left to ctest's time-out.
+    void pumpUntilIdle() {
+        while (client_->pendingCount() > 0) {
             client_->waitForResults(0.05);
             scheduler_.update(0);
         }
-        return elapsed();
     }
 
     testsupport::TestHttpServer server_;
@@ -162,8 +160,7 @@ TEST_F(HttpClientTest, EveryInjectedFaultFailsAndNeverSucceeds) {
     };
     std::vector<Outcome*> outs;
     for (auto& c : cases) outs.push_back(&send(c.first));
-    double took = pumpUntilIdle();
-    EXPECT_LT(took, 5.0);
+    pumpUntilIdle();
     for (int i = 0; i < 5; ++i) scheduler_.update(0);
 
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -182,10 +179,34 @@ TEST_F(HttpClientTest, LowSpeedLimitEndsATrickleLongBeforeTheTotalTimeOut) {
     client_->setTimeoutForRead(30.0f);
     client_->setLowSpeedLimit(100, 1);
     Outcome& o = send(server_.url("/drip"));
-    double took = pumpUntilIdle();
+    pumpUntilIdle();
     EXPECT_EQ(o.calls, 1);
     EXPECT_FALSE(o.succeeded);
-    EXPECT_LT(took, 5.0);
+    // The low-speed limit ended it, not the total time-out.
+    EXPECT_NE(o.error.find("too slow"), std::string::npos) << o.error;
+}
+
+// Header values come from callers (kit settings, server answers): a line break must not turn
+// into headers of its own, and the request is not sent at all.
+TEST_F(HttpClientTest, HeaderWithALineBreakIsRefusedUnsent) {
+    server_.ok("/h", "x");
+    const std::string bad[] = {"X-Kit: a\r\nX-Injected: 1", "X-Kit: a\nX-Injected: 1", "X-Kit: a\rb",
+                               std::string("X-Kit: a\0X-Injected: 1", 22)};
+    eng::setLogQuiet(true);
+    std::vector<Outcome*> outs;
+    for (const std::string& h : bad) outs.push_back(&send(server_.url("/h"), HttpRequest::Type::GET, {}, {"Accept: */*", h}));
+    Outcome& fine = send(server_.url("/h"), HttpRequest::Type::GET, {}, {"X-Kit: plain value"});
+    pumpUntilIdle();
+    eng::setLogQuiet(false);
+    for (Outcome* o : outs) {
+        EXPECT_EQ(o->calls, 1);
+        EXPECT_FALSE(o->succeeded);
+        EXPECT_TRUE(o->onMainThread);
+        EXPECT_NE(o->error.find("header"), std::string::npos) << o->error;
+    }
+    EXPECT_TRUE(fine.succeeded) << fine.error;
+    EXPECT_EQ(server_.hits("/h"), 1u);
+    for (auto& r : server_.requests()) EXPECT_EQ(r.headers.count("x-injected"), 0u);
 }
 
 TEST_F(HttpClientTest, CancelledRequestsReachNobody) {

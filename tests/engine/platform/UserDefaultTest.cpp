@@ -248,3 +248,152 @@ TEST_F(UserDefaultTest, SurvivesAThousandKillsAtRandomMoments) {
     UserDefault::reset();
     RecordProperty("kills_during_write", aborted);
 }
+
+namespace {
+// Collects the engine's log lines while alive, keeping them off the console.
+struct LogCapture {
+    std::vector<std::string> lines;
+    eng::LogSink old;
+    LogCapture() : old(eng::setLogSink([this](const std::string& l) { lines.push_back(l); })) { eng::setLogQuiet(true); }
+    ~LogCapture() {
+        eng::setLogQuiet(false);
+        eng::setLogSink(old);
+    }
+    int count(const std::string& word) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l) { return l.find(word) != std::string::npos; }));
+    }
+};
+}  // namespace
+
+// A store that could not be read (as opposed to one read and found damaged) is never moved
+// aside or overwritten: the run plays on in memory and the file's values come back later.
+TEST_F(UserDefaultTest, TransientReadFailureKeepsTheStoreOnDisk) {
+    struct Case { const char* call; int err; };
+    const Case cases[] = {{"read-open", EMFILE}, {"read-open", EACCES}, {"read-open", EIO}, {"read", EIO}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + std::strerror(c.err));
+        {
+            UserDefault* ud = open();
+            ASSERT_TRUE(ud->setIntegerForKey("ColumnName_Gold", 250));
+            ASSERT_TRUE(ud->setBoolForKey("ColumnName_Stage3", true));
+        }
+        const std::string before = readText(path());
+        LogCapture log;
+        eng::durable::setFileCallHook([&](const char* call) { return std::strcmp(call, c.call) == 0 ? c.err : 0; });
+        UserDefault* ud = open();
+        EXPECT_TRUE(ud->isDiskUnread());
+        EXPECT_EQ(ud->getIntegerForKey("ColumnName_Gold", -1), -1);
+        EXPECT_FALSE(ud->setIntegerForKey("ColumnName_Gold", 0));
+        EXPECT_FALSE(ud->setStringForKey("first-run-only", "x"));
+        EXPECT_FALSE(ud->flush());
+        EXPECT_EQ(ud->getIntegerForKey("ColumnName_Gold", -1), 0);
+        EXPECT_EQ(readText(path()), before);
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_EQ(log.count(std::strerror(c.err)), 1);
+
+        // The read works again: the stored progress wins, keys it lacked are added.
+        eng::durable::setFileCallHook(nullptr);
+        ASSERT_TRUE(ud->setBoolForKey("ColumnName_Music", false));
+        ud = open();
+        EXPECT_EQ(ud->getIntegerForKey("ColumnName_Gold", -1), 250);
+        EXPECT_TRUE(ud->getBoolForKey("ColumnName_Stage3", false));
+        EXPECT_EQ(ud->getStringForKey("first-run-only"), "x");
+        EXPECT_FALSE(ud->getBoolForKey("ColumnName_Music", true));
+        std::filesystem::remove(path());
+    }
+}
+
+TEST_F(UserDefaultTest, FolderInPlaceOfTheStoreIsNotACrash) {
+    std::filesystem::create_directories(path() + "/inner");
+    LogCapture log;
+    UserDefault* ud = open();
+    EXPECT_TRUE(ud->isDiskUnread());
+    EXPECT_FALSE(ud->setIntegerForKey("ColumnName_Gold", 5));
+    EXPECT_EQ(ud->getIntegerForKey("ColumnName_Gold", -1), 5);
+    EXPECT_TRUE(std::filesystem::is_directory(path() + "/inner"));
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(log.count("cannot read settings store"), 1);
+}
+
+// A relative store path means the same file for the whole run, whatever the working folder
+// or the resource search path say later.
+TEST_F(UserDefaultTest, RelativeStorePathIsTheSameFileOnEveryLaunch) {
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    UserDefault::reset();
+    UserDefault::setStorePath("rel/settings.store");
+    std::filesystem::create_directories("rel");
+    UserDefault* ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->getStorePath(), dir_ / "rel/settings.store");
+    ASSERT_TRUE(ud->setIntegerForKey("ColumnName_Gold", 42));
+    UserDefault::reset();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("ColumnName_Gold", -1), 42);
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(UserDefault::getInstance()->setIntegerForKey("ColumnName_Gold", 43));
+    EXPECT_EQ(readText(dir_ / "rel/settings.store"), readText(UserDefault::getInstance()->getStorePath()));
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(UserDefaultTest, BatchWritesManyKeysInOneReplace) {
+    UserDefault* ud = UserDefault::getInstance();
+    ASSERT_TRUE(ud->setIntegerForKey("kept", 1));
+    const std::string before = readText(path());
+    int renames = 0;
+    eng::durable::setFileCallHook([&](const char* call) { renames += std::strcmp(call, "rename") == 0; return 0; });
+    {
+        UserDefault::Batch outer(ud);
+        for (int k = 0; k < 50; ++k) EXPECT_TRUE(ud->setIntegerForKey("k" + std::to_string(k), k));
+        {
+            UserDefault::Batch inner(ud);
+            EXPECT_TRUE(ud->setStringForKey("inner", "v"));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_TRUE(ud->deleteValueForKey("kept"));
+        EXPECT_EQ(readText(path()), before);
+        EXPECT_EQ(renames, 0);
+        EXPECT_TRUE(outer.commit());
+        EXPECT_EQ(renames, 1);
+    }
+    EXPECT_EQ(renames, 1);
+    // Outside a batch each set is on disk when it returns.
+    ASSERT_TRUE(ud->setIntegerForKey("after", 7));
+    EXPECT_EQ(renames, 2);
+    eng::durable::setFileCallHook(nullptr);
+    ud = open();
+    EXPECT_EQ(ud->getIntegerForKey("k49", -1), 49);
+    EXPECT_EQ(ud->getStringForKey("inner"), "v");
+    EXPECT_FALSE(ud->hasKey("kept"));
+    EXPECT_EQ(ud->getIntegerForKey("after", -1), 7);
+}
+
+TEST_F(UserDefaultTest, FailedBatchIsReportedAndKeptForTheNextWrite) {
+    UserDefault* ud = UserDefault::getInstance();
+    LogCapture log;
+    eng::durable::setFileCallHook([](const char* call) { return std::strcmp(call, "open") == 0 ? ENOSPC : 0; });
+    {
+        UserDefault::Batch batch(ud);
+        ud->setIntegerForKey("a", 1);
+        ud->setIntegerForKey("b", 2);
+        EXPECT_FALSE(batch.commit());
+    }
+    eng::durable::setFileCallHook(nullptr);
+    ASSERT_TRUE(ud->flush());
+    ud = open();
+    EXPECT_EQ(ud->getIntegerForKey("a", -1) + ud->getIntegerForKey("b", -1), 3);
+}
+
+// An unwritable data folder is said once, not once per set; the run keeps its values.
+TEST_F(UserDefaultTest, UnwritableFolderIsReportedOnce) {
+    UserDefault* ud = UserDefault::getInstance();
+    LogCapture log;
+    eng::durable::setFileCallHook([](const char* call) { return std::strcmp(call, "open") == 0 ? EROFS : 0; });
+    for (int k = 0; k < 52; ++k) EXPECT_FALSE(ud->setIntegerForKey("k" + std::to_string(k), k));
+    EXPECT_EQ(ud->getIntegerForKey("k51", -1), 51);
+    EXPECT_EQ(log.count("UserDefault"), 1);
+    EXPECT_EQ(log.count(std::strerror(EROFS)), 1);
+    eng::durable::setFileCallHook(nullptr);
+    ASSERT_TRUE(ud->setIntegerForKey("late", 1));
+    EXPECT_EQ(open()->getIntegerForKey("k51", -1), 51);
+    EXPECT_EQ(log.count("written again"), 1);
+}

@@ -5,11 +5,15 @@
 #include <rapidjson/document.h>
 
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/HostOverlays.h"
+#include "game/host/ParentalGate.h"
+#include "engine/scene/Label.h"
+#include "game/services/LocaLanguage.h"
 #include "game/GameFixture.h"
 
 namespace {
@@ -36,6 +40,13 @@ protected:
         DesktopHost::getInstance().install(options);
     }
     eng::Node* overlay(const char* name) { return eng::Director::getInstance()->getRunningScene()->getChildByName(name); }
+    static eng::Node* findBelow(eng::Node* root, const std::string& name) {
+        if (!root) return nullptr;
+        if (root->getName() == name) return root;
+        for (eng::Node* child : root->getChildren())
+            if (eng::Node* found = findBelow(child, name)) return found;
+        return nullptr;
+    }
 
     AppDelegate app;
     std::vector<std::string> opened;
@@ -101,18 +112,19 @@ TEST_F(Host, HoldingTheGateButtonForThreeSecondsOpensTheLink) {
     install(true);
     app.openURL("https://example.org/a");
     ASSERT_NE(overlay(HostOverlays::kGateName), nullptr);
-    eng::Node* hold = overlay(HostOverlays::kGateName)->getChildren()[0]->getChildByName(HostOverlays::kGateHoldName);
+    eng::Node* hold = findBelow(overlay(HostOverlays::kGateName), ParentalGate::kHoldName);
+    eng::Node* bar = findBelow(overlay(HostOverlays::kGateName), ParentalGate::kBarName);
     ASSERT_NE(hold, nullptr);
+    ASSERT_NE(bar, nullptr);
+    wait(0.3f);  // the dialog pops in
     eng::Vec2 centre = hold->convertToWorldSpace({hold->getContentSize().width / 2, hold->getContentSize().height / 2});
     auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
     // Let go too early: nothing opens.
     dispatcher->dispatchTouch(eng::EventTouch::Phase::BEGAN, 0, centre);
     wait(1.0f);
-    eng::Node* fill = hold->getChildByName("ParentalGate_HoldFill");
-    ASSERT_NE(fill, nullptr);
-    EXPECT_NEAR(fill->getContentSize().width, hold->getContentSize().width / 3, 3.0f);
+    EXPECT_TRUE(bar->isScheduled(ParentalGate::kHoldKey));
     dispatcher->dispatchTouch(eng::EventTouch::Phase::ENDED, 0, centre);
-    EXPECT_EQ(hold->getChildByName("ParentalGate_HoldFill"), nullptr);
+    EXPECT_FALSE(bar->isScheduled(ParentalGate::kHoldKey));
     wait(3.0f);
     EXPECT_TRUE(opened.empty());
     dispatcher->dispatchTouch(eng::EventTouch::Phase::BEGAN, 0, centre);
@@ -120,6 +132,70 @@ TEST_F(Host, HoldingTheGateButtonForThreeSecondsOpensTheLink) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a"}));
     EXPECT_EQ(overlay(HostOverlays::kGateName), nullptr);
     dispatcher->dispatchTouch(eng::EventTouch::Phase::ENDED, 0, centre);
+}
+
+// The gate says where a link goes in the game's language, never the link itself.
+TEST_F(Host, GateDescribesTheLinkInWordsInBothLanguages) {
+    struct Case {
+        const char* lang;
+        const char* url;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"en", "market://details?id=com.zeno.games.mirabel", "the store page"},
+        {"en", "https://Example.org/very/long/path?with=query", "a web page: example.org"},
+        {"zh", "market://details?id=com.zeno.games.mirabel", "应用商店页面"},
+        {"zh", "http://user@games.example.org:8080/x", "网页：games.example.org"},
+    };
+    for (const Case& c : cases) {
+        eng::Device::setLanguageOverride(c.lang);
+        LocaLanguage::reset();
+        LocaLanguage::getInstance()->initLanguage();
+        install(true);
+        app.openURL(c.url);
+        auto* message = dynamic_cast<eng::Label*>(findBelow(overlay(HostOverlays::kGateName), ParentalGate::kMessageName));
+        ASSERT_NE(message, nullptr) << c.url;
+        const std::string text = message->getString();
+        EXPECT_NE(text.find(c.words), std::string::npos) << text;
+        EXPECT_EQ(text.find("://"), std::string::npos) << "no raw link: " << text;
+        EXPECT_EQ(text.find("Text_Gate"), std::string::npos) << "every text is in the table: " << text;
+        DesktopHost::getInstance().answerGate(false);
+    }
+    eng::Device::setLanguageOverride("");
+}
+
+TEST(GateLinks, HostIsTheOnlyPartOfAWebLinkShown) {
+    auto keys = [](const std::string& key) { return key == "Text_Gate_Web" ? std::string("web: %s") : key; };
+    struct Case {
+        const char* url;
+        const char* words;
+    };
+    for (const Case& c : {Case{"market://details?id=x", "Text_Gate_Store"}, Case{"https://a.example.org", "web: a.example.org"},
+                          Case{"HTTPS://x.org/p#frag", "web: x.org"}, Case{"https://trusted.org@evil.example/", "web: evil.example"},
+                          Case{"ftp://files.example.org", "Text_Gate_Other"}, Case{"javascript:alert(1)", "Text_Gate_Other"}})
+        EXPECT_EQ(ParentalGate::describeLink(c.url, keys), c.words) << c.url;
+}
+
+// The gate is the top dialog: the back key cancels it and goes no further.
+TEST_F(Host, BackKeyCancelsTheGateBeforeTheScreenHearsIt) {
+    install(true);
+    int heardBelow = 0;
+    auto* below = eng::EventListenerKeyboard::create();
+    below->onKeyReleased = [&heardBelow](eng::KeyCode, eng::Event*) { ++heardBelow; };
+    eng::Node* screen = eng::Node::create();
+    eng::Director::getInstance()->getRunningScene()->addChild(screen);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, screen);
+    app.openURL("https://example.org/a");
+    ASSERT_TRUE(DesktopHost::getInstance().isGateOpen());
+    auto* d = eng::Director::getInstance()->getEventDispatcher();
+    d->dispatchKey(eng::KeyCode::KEY_BACK, true);
+    d->dispatchKey(eng::KeyCode::KEY_BACK, false);
+    EXPECT_FALSE(DesktopHost::getInstance().isGateOpen());
+    EXPECT_EQ(overlay(HostOverlays::kGateName), nullptr);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(heardBelow, 0);
+    d->dispatchKey(eng::KeyCode::KEY_BACK, false);
+    EXPECT_EQ(heardBelow, 1) << "with the gate closed the screen hears the key again";
 }
 
 TEST_F(Host, BannerAndInterstitialAreDrawnOverTheGame) {

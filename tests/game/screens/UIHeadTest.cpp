@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Device.h"
@@ -8,6 +11,7 @@
 #include "game/frame/BaseNode.h"
 #include "game/screens/UIHead.h"
 #include "game/screens/UISelRole.h"
+#include "game/services/LocaLanguage.h"
 #include "game/services/TRUserData.h"
 #include "game/GameFixture.h"
 
@@ -134,3 +138,70 @@ TEST_F(TitleScreen, RateOpensTheStorePageAndPlayOpensThePatientSelection) {
     wait(0.7f);
     EXPECT_NE(dynamic_cast<UISelRole*>(GameManager::getInstance()->getCurrentScreen()), nullptr);
 }
+
+// The touch stops the entrance; the button must still end where it belongs.
+TEST_F(TitleScreen, ButtonsTappedMidEntranceEndAtTheirRestingPlace) {
+    UIHead* head = open();
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    // The corner buttons fly from 0.25 s to 0.75 s; Play zooms in from 0.25 s to 0.85 s.
+    wait(0.5f);
+    eng::Node* music = find(head, "Button_Music");
+    eng::Node* play = find(head, "Button_Play");
+    eng::Vec2 playRest = play->getPosition();
+    ASSERT_FALSE(music->getPosition().fuzzyEquals({70, win.height - 70}, 1.0f));
+    ASSERT_GT(play->getScale(), 1.05f);
+    tap(music);
+    tap(play);
+    wait(0.7f);
+    EXPECT_TRUE(music->getPosition().fuzzyEquals({70, win.height - 70}, 0.01f));
+    EXPECT_FLOAT_EQ(play->getScale(), 1.0f);
+    EXPECT_TRUE(play->getPosition().fuzzyEquals(playRest, 0.01f));
+}
+
+namespace {
+eng::Rect worldBox(eng::Node* node) {
+    eng::Size s = node->getContentSize();
+    eng::Vec2 a = node->convertToWorldSpace({0, 0}), b = node->convertToWorldSpace({s.width, s.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+}  // namespace
+
+// Captions, characters, the gift and the title keep clear of each other in both frame
+// shapes and both languages.
+class TitleLayout : public TitleScreen, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(TitleLayout, NothingOverlaps) {
+    const auto [height, lang] = GetParam();
+    eng::Device::setLanguageOverride(lang);
+    LocaLanguage::reset();
+    LocaLanguage::getInstance()->initLanguage();
+    ASSERT_TRUE(ctx().app().setFrameSize(640, height));
+    eng::Director::getInstance()->setDesignResolutionSize(640, float(height), eng::ResolutionPolicy::FIXED_WIDTH);
+    UIHead* head = open();
+    wait(1.5f);
+    eng::Node* panel = find(head, "Panel_Title");
+    ASSERT_FALSE(panel->getChildren().empty());
+    const eng::Rect title = worldBox(panel->getChildren().back());
+    auto box = [&](const char* name) { return worldBox(find(head, name)); };
+    const std::pair<const char*, eng::Rect> pairs[][2] = {
+        {{"Sprite_Mini", box("Sprite_Mini")}, {"Sprite_Girl", box("Sprite_Girl")}},
+        {{"Sprite_Rate", box("Sprite_Rate")}, {"Sprite_Wizard", box("Sprite_Wizard")}},
+        {{"Sprite_Free", box("Sprite_Free")}, {"Sprite_Icon", box("Sprite_Icon")}},
+        {{"title", title}, {"Button_Music", box("Button_Music")}},
+        {{"title", title}, {"Button_Free", box("Button_Free")}},
+        {{"title", title}, {"Sprite_Free", box("Sprite_Free")}},
+        {{"Button_Play", box("Button_Play")}, {"Sprite_Girl", box("Sprite_Girl")}},
+        {{"Button_Play", box("Button_Play")}, {"Sprite_Wizard", box("Sprite_Wizard")}},
+    };
+    for (const auto& p : pairs)
+        EXPECT_FALSE(overlap(p[0].second, p[1].second)) << p[0].first << " and " << p[1].first << " overlap";
+    eng::Device::setLanguageOverride("");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndLanguages, TitleLayout,
+                         ::testing::Values(std::pair{960, "en"}, std::pair{960, "zh"}, std::pair{1136, "en"},
+                                           std::pair{1136, "zh"}));

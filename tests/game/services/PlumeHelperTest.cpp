@@ -96,3 +96,25 @@ TEST_F(Plume, TextIsCutWhereItStopsFittingTheWidth) {
     // system font.
     EXPECT_EQ(ToolHelper::parseWithWidthUTF_8("a\x80z", 10000, "font/missing.ttf", 24).size(), 3u);
 }
+
+TEST_F(Plume, PressDuringTheEntranceSnapsToTheRestingPlaceThenSquashes) {
+    eng::Node* button = eng::Node::create();
+    scene_->addChild(button);
+    button->setPosition(-100, 50);
+    button->setScale(5.0f);
+    PlumeHelper::runEntrance(button,
+                             eng::Spawn::create({eng::MoveTo::create(0.5f, {70, 50}), eng::ScaleTo::create(0.5f, 1.0f)}),
+                             {70, 50});
+    wait(0.25f);
+    ASSERT_LT(button->getPositionX(), 60.0f);
+    int done = 0;
+    PlumeHelper::pressButton(button, [&done] { ++done; });
+    EXPECT_TRUE(button->getPosition().fuzzyEquals({70, 50}, 1e-4f));
+    wait(0.1f);
+    EXPECT_NEAR(button->getScaleX(), 0.7f, 1e-4);
+    EXPECT_EQ(done, 0);
+    wait(0.55f);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(button->getPosition().fuzzyEquals({70, 50}, 1e-4f));
+    EXPECT_FLOAT_EQ(button->getScaleX(), 1.0f);
+}

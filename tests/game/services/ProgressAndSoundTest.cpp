@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/DurableFile.h"
 #include "engine/platform/UserDefault.h"
 #include "game/services/TRMusicPlay.h"
 #include "game/services/TRUserData.h"
@@ -27,6 +32,34 @@ TEST_F(Progress, FirstRunWritesTheStartingValues) {
         EXPECT_EQ(store()->getIntegerForKey(std::string(family) + "3", 0), 0);
     }
     EXPECT_TRUE(TRUserData::getMusicLockStutas("", false));
+}
+
+TEST_F(Progress, FirstRunIsOneDurableWrite) {
+    int renames = 0;
+    eng::durable::setFileCallHook([&](const char* call) { renames += std::strcmp(call, "rename") == 0; return 0; });
+    TRUserData::initUserData();
+    eng::durable::setFileCallHook(nullptr);
+    EXPECT_EQ(renames, 1);
+    eng::UserDefault::reset();
+    EXPECT_EQ(TRUserData::getSignLockStutas("", 4, false), true);
+    EXPECT_TRUE(TRUserData::getMusicLockStutas("", false));
+}
+
+// A data folder that cannot hold files: one line says so and the run keeps its values.
+TEST_F(Progress, UnwritableDataFolderIsOneLineAndPlaysOnInMemory) {
+    const std::string blocker = eng::FileUtils::getInstance()->getWritablePath() + "not-a-folder";
+    std::ofstream(blocker) << "x";
+    eng::UserDefault::reset();
+    eng::UserDefault::setStorePath("");
+    eng::FileUtils::getInstance()->setWritablePath(blocker + "/data");
+    logLines.clear();
+    TRUserData::initUserData();
+    TRUserData::setPlayerGoldValue("", 30);
+    TRUserData::setGameStageStutas("", 1, true);
+    EXPECT_EQ(TRUserData::getPlayerGoldValue("", -1), 30);
+    EXPECT_TRUE(TRUserData::getGameStageStutas("", 1, false));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("in memory"), std::string::npos) << logLines[0];
 }
 
 TEST_F(Progress, SecondRunKeepsWhatThePlayerChangedIncludingZeroGold) {

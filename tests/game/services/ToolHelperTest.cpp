@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/LaunchOptions.h"
 
 using Pieces = std::vector<std::string>;
 
@@ -81,4 +82,20 @@ TEST(ToolHelper, ReadJsonFileLogsAMissingPath) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Json file is not find [Config/does-not-exist.json]");
     EXPECT_TRUE(doc.IsObject());
+}
+
+// --seed: the same seed gives the same draws, run after run.
+TEST(ToolHelper, SeedFromTheCommandLineMakesDrawsRepeatable) {
+    auto draws = [] {
+        ToolHelper::initSrand();
+        std::vector<unsigned> out;
+        for (int i = 0; i < 8; ++i) out.push_back(ToolHelper::getRandom_int(0, 1000000));
+        return out;
+    };
+    launchOptions().seed = 42;
+    const auto first = draws();
+    EXPECT_EQ(draws(), first);
+    launchOptions().seed = 43;
+    EXPECT_NE(draws(), first);
+    launchOptions().seed.reset();
 }

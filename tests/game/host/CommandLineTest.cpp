@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "game/host/CommandLine.h"
+#include "game/host/DataFolder.h"
+#include "game/host/LogFile.h"
+
+namespace {
+using Outcome = CommandLine::Outcome;
+
+CommandLine::Result parse(std::vector<std::string> args, CommandLine& out) { return CommandLine::parse(args, out); }
+}  // namespace
+
+TEST(CommandLine, OptionsLandWhereTheGameReadsThem) {
+    CommandLine c;
+    auto r = parse({"--headless", "--size", "1280x720", "--seed", "42", "--mute", "--offline", "--verbose", "--lang",
+                    "zh", "--data-dir", "rel/data", "--reset-progress", "--frames", "10", "--no-host-overlays",
+                    "--script", "-", "--out=shots"},
+                   c);
+    ASSERT_EQ(r.outcome, Outcome::Run) << r.error;
+    EXPECT_TRUE(c.app.headless);
+    EXPECT_EQ(c.app.width, 1280);
+    EXPECT_EQ(c.app.height, 720);
+    ASSERT_TRUE(c.launch.seed.has_value());
+    EXPECT_EQ(*c.launch.seed, 42);
+    EXPECT_TRUE(c.launch.mute && c.launch.offline && c.launch.verbose && c.resetProgress);
+    EXPECT_EQ(c.lang, "zh");
+    EXPECT_EQ(c.dataDir, "rel/data");
+    EXPECT_EQ(c.frames, 10u);
+    EXPECT_FALSE(c.overlays);
+    EXPECT_EQ(c.script, "-");
+    EXPECT_EQ(c.out, "shots");
+
+    CommandLine w;
+    ASSERT_EQ(parse({"--fullscreen", "--window-size", "800x1200"}, w).outcome, Outcome::Run);
+    EXPECT_TRUE(w.fullscreen);
+    EXPECT_FALSE(w.app.headless);
+    EXPECT_EQ(w.app.width, 800);
+    // A script alone no longer forces headless: it plays in the window.
+    CommandLine s;
+    ASSERT_EQ(parse({"--script", "a.script"}, s).outcome, Outcome::Run);
+    EXPECT_FALSE(s.app.headless);
+}
+
+TEST(CommandLine, HelpAndVersionStopWithSuccess) {
+    for (const char* flag : {"--help", "--version"}) {
+        CommandLine c;
+        EXPECT_EQ(parse({flag}, c).outcome, Outcome::Exit) << flag;
+    }
+    const std::string usage = CommandLine::usage();
+    for (const char* option : {"--help", "--version", "--fullscreen", "--window-size", "--mute", "--offline",
+                               "--verbose", "--reset-progress", "--seed", "--lang", "--data-dir", "--headless",
+                               "--script", "--out", "--size", "--frames", "--screenshot", "--no-host-overlays"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    EXPECT_EQ(CommandLine::versionLine().rfind("mirabel ", 0), 0u);
+}
+
+// Each bad line fails with a message that names the argument at fault.
+TEST(CommandLine, BadArgumentsFailNamingTheArgument) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames", "3"}, "--frames: only with --headless"},
+        {{"--headless", "--frames", "-1"}, "--frames: '-1'"},
+        {{"--headless", "--frames", "ten"}, "--frames: 'ten'"},
+        {{"--headless", "--size", "0x0"}, "--size: '0x0'"},
+        {{"--headless", "--size", "-5x10"}, "--size: '-5x10'"},
+        {{"--size", "640"}, "--size: '640'"},
+        {{"--window-size", "x"}, "--window-size: 'x'"},
+        {{"--lang", "fr"}, "--lang: 'fr' is not one of en, zh"},
+        {{"--seed", "12abc"}, "--seed: '12abc'"},
+        {{"--seed"}, "--seed: needs a value"},
+        {{"--mute=yes"}, "--mute: takes no value"},
+        {{"--data-dir", ""}, "--data-dir: needs a folder"},
+    };
+    for (const Case& c : cases) {
+        CommandLine out;
+        auto r = parse(c.args, out);
+        EXPECT_EQ(r.outcome, Outcome::Fail) << c.message;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
+    }
+}
+
+TEST(CommandLine, DisplayIsFoundOnlyWhereAWindowCanShow) {
+    using Env = std::map<std::string, std::string>;
+    struct Case {
+        Env env;
+        bool display;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{"DISPLAY", ":0"}}, true},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, true},
+        {{{"DISPLAY", ""}}, false},
+        {{{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", "offscreen"}}, false},
+        {{{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", "dummy"}}, false},
+        {{{"SDL_VIDEODRIVER", "kmsdrm"}}, true},
+    };
+    for (const Case& c : cases) {
+        bool found = hasDisplay([&c](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        });
+        EXPECT_EQ(found, c.display) << c.env.size();
+    }
+}
+
+TEST(DataFolder, RelativeFoldersBecomeAbsoluteOnce) {
+    EXPECT_EQ(DataFolder::resolve("rel", "/home/kid/games"), "/home/kid/games/rel");
+    EXPECT_EQ(DataFolder::resolve("./a/../b/", "/w"), "/w/b");
+    EXPECT_EQ(DataFolder::resolve("/abs/data", "/w"), "/abs/data");
+    EXPECT_EQ(DataFolder::choose("", "envdir", "/w"), "/w/envdir");
+    EXPECT_EQ(DataFolder::choose("opt", "envdir", "/w"), "/w/opt");
+    EXPECT_EQ(DataFolder::choose("", nullptr, "/w"), "");
+}
+
+TEST(DataFolder, ResetMovesTheStoreAsideUnderAFreeName) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("mirabel-reset-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string store = (dir / "settings.store").string();
+    std::string error;
+    EXPECT_EQ(DataFolder::moveStoreAside(store, 7, error), "");
+    for (const char* expected : {".reset-7", ".reset-7-1"}) {
+        std::ofstream(store) << "progress";
+        EXPECT_EQ(DataFolder::moveStoreAside(store, 7, error), store + expected);
+        EXPECT_FALSE(fs::exists(store));
+        std::ifstream kept(store + expected);
+        std::string text;
+        kept >> text;
+        EXPECT_EQ(text, "progress");
+    }
+    fs::remove_all(dir);
+}
+
+TEST(LogFile, KeepsThePreviousRunAsDotOne) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("mirabel-log-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (const char* line : {"first run", "second run"}) {
+        LogFile log;
+        ASSERT_TRUE(log.open(dir.string()));
+        log.write(line);
+    }
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p);
+        std::string text;
+        std::getline(in, text);
+        return text;
+    };
+    EXPECT_EQ(read(dir / "mirabel.log"), "second run");
+    EXPECT_EQ(read(dir / "mirabel.log.1"), "first run");
+    fs::remove_all(dir);
+}
