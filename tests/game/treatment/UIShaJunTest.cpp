@@ -1,6 +1,7 @@
 // The sterilisation dialog: each germ dies once, success only with all five, the result
 // reported exactly once whichever way the dialog closes, and the scene's germ tool cured by
 // a success.
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/treatment/TreatmentFixture.h"
@@ -62,7 +63,14 @@ TEST_F(Sterilisation, FiveGermsReportTrueOnceAboutFourAndAHalfSecondsAfterTheLas
     tap(dialog.get()->getLayout()->findWithByName("Button_Close"));
     wait(4.1f);
     EXPECT_TRUE(results.empty());
-    EXPECT_NE(dialog.get(), nullptr);
+    ASSERT_NE(dialog.get(), nullptr);
+    bool sparkle = false;
+    for (eng::Node* child : dialog.get()->getLayout()->findWithByName("Sprite_Jun")->getChildren())
+        sparkle |= dynamic_cast<eng::ParticleSystem*>(child) != nullptr;
+    EXPECT_TRUE(sparkle);
+    bool cheer = false;
+    for (const auto& r : eng::AudioEngine::getInstance()->getRequestLog()) cheer |= r.file == "Sound/Sound_effect1.wav";
+    EXPECT_TRUE(cheer);
     wait(0.3f);
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(dialog.get(), nullptr);
