@@ -114,12 +114,18 @@ TEST_F(CareChecklist, CloseIsAtOnceAndOkWaitsForItsSquash) {
 
 TEST_F(CareChecklist, CareButtonOpensTheListOfThisVisitAndBackClosesOnlyTheDialog) {
     tap(find("Button_Huli"));
-    wait(0.7f);
-    UIHuli* dialog = openDialog();
+    wait(0.55f);
+    UIHuli* dialog = nullptr;
+    for (int i = 0; i < 12 && !(dialog = openDialog()); ++i) wait(1.0f / 60.0f);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getLocalZOrder(), 11);
     EXPECT_EQ(entries(dialog).size(), scene->getNowPropStutas().size());
+    // The frame leaves from the care button and comes to rest in the middle, over a dimmed scene.
+    eng::Node* frame = dialog->getLayout()->findWithByName("Sprite_Kuang");
+    EXPECT_TRUE(frame->getWorldPosition().fuzzyEquals(find("Button_Huli")->getWorldPosition(), 1.0f));
     wait(1.5f);
+    EXPECT_TRUE(frame->getWorldPosition().fuzzyEquals({320, 568}, 1.0f));
+    EXPECT_EQ(dialog->getLayout()->findWithByName("Panel_Parent")->getOpacity(), 180);
     // A tap behind the dialog (the home button of the menu) is swallowed by its dim panel.
     tap(find("Button_Home"));
     wait(0.7f);
