@@ -254,12 +254,12 @@ ICON_X = [130, 257, 383, 510]
 # Per patient, the three variants: (page 0 tools, page 1 tools); a name ending in "*" is
 # locked until bought.
 BARS = {
-    "Role1Girl": [("zhijin yys qdg sj", "sdt jmg"), ("xyy yys nz mq", "fb yt"), ("zhijin jdq bd yg", "xdq pw")],
-    "Role2Primitive": [("zhijin yg sj bd", "sdt xyy"), ("zhijin mq nz qdg", "jdq pw"), ("yys yg fb xdq", "zhijin yt")],
-    "Role3Sor": [("yt yys zhijin jmg", "sdt pw"), ("bd nz xyy yg", "qdg sj"), ("mq yt fb jdq", "zhijin xdq")],
-    "Role4Teacher": [("yt zhijin yys fb", "sdt pw"), ("yt bd mq jmg", "xyy qdg"), ("yt nz sj yg", "xdq jdq")],
-    "Role5Atd": [("yys yt zhijin pw", "sdt jmg"), ("xyy yt mq bd", "fb qdg"), ("zhijin nz yg sj", "jdq xdq")],
-    "Role6Alien": [("jmg sdt yys qdg", "zhijin sj"), ("mq nz bd yg", "pw xyy"), ("jmg fb jdq xdq", "yt zhijin")],
+    "Role1Girl": [("zhijin yys qdg sj", "sdt jmg"), ("xyy yys nz mq", "fb yt fdj"), ("zhijin jdq bd yg", "xdq pw")],
+    "Role2Primitive": [("zhijin yg sj bd", "sdt xyy"), ("zhijin mq nz qdg", "jdq pw fdj"), ("yys yg fb xdq", "zhijin yt")],
+    "Role3Sor": [("yt yys zhijin jmg", "sdt pw"), ("bd nz xyy yg", "qdg sj fdj"), ("mq yt fb jdq", "zhijin xdq")],
+    "Role4Teacher": [("yt zhijin yys fb", "sdt pw"), ("yt bd mq jmg", "xyy qdg fdj"), ("yt nz sj yg", "xdq jdq")],
+    "Role5Atd": [("yys yt zhijin pw", "sdt jmg"), ("xyy yt mq bd", "fb qdg fdj"), ("zhijin nz yg sj", "jdq xdq")],
+    "Role6Alien": [("jmg sdt yys qdg", "zhijin sj"), ("mq nz bd yg", "pw xyy fdj"), ("jmg fb jdq xdq", "yt zhijin")],
 }
 
 

@@ -17,10 +17,12 @@
 #include "game/services/TRUserData.h"
 #include "game/services/ToolHelper.h"
 #include "game/treatment/EyesData.h"
+#include "game/treatment/UIHuli.h"
 
 namespace {
 constexpr const char* kMenuLayout = "UIFile/UIMenu.csb";
 constexpr const char* kResultParticle = "Particle/Start1.plist";
+constexpr int kDialogZ = 11;
 int gNextVariant = -1;
 
 ENG_ASSET_FILES(kEyesFiles, kMenuLayout, kResultParticle);
@@ -184,8 +186,12 @@ void UIEyes::onMenuButton(eng::ui::Widget* button, const std::string& name) {
     button->runAction(eng::Sequence::create({PlumeHelper::createRebound2Animate(), after}));
 }
 
-void UIEyes::openCareChecklist(eng::ui::Widget*) {
-    eng::log("care checklist is not built yet (%zu tools)", tools_.size());
+void UIEyes::openCareChecklist(eng::ui::Widget* button) {
+    UIHuli* checklist = UIHuli::create();
+    if (!checklist) return;
+    checklist->initData(tools_);
+    checklist->createInAnimate(button->getWorldPosition());
+    addChild(checklist, kDialogZ);
 }
 
 void UIEyes::photoCallBackFunc(bool takingPhoto) {

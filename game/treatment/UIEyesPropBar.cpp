@@ -16,6 +16,7 @@
 #include "game/treatment/DiseaseTable.h"
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIEyes.h"
+#include "game/treatment/UIShaJun.h"
 
 namespace {
 constexpr float kPageWidth = 640.0f;
@@ -531,5 +532,14 @@ void UIEyes::openMakeupPicker(const std::string& toolName) {
 }
 
 void UIEyes::openEyeShadowPicker() { flyBackFromHook("eye-shadow picker"); }
-void UIEyes::openSterilisationDialog() { flyBackFromHook("sterilisation dialog"); }
+void UIEyes::openSterilisationDialog() {
+    UIShaJun* dialog = UIShaJun::create();
+    if (!dialog || !dialog->getLayout()) {
+        // Without its layout nobody could close it: the germs stay and the tool comes home.
+        eng::log("sterilisation dialog cannot open");
+        return shaJunCallBack(false);
+    }
+    dialog->addSelCallBack([this](bool ok) { shaJunCallBack(ok); });
+    addChild(dialog, 11);
+}
 void UIEyes::popupSubPropsBar(int) { flyBackFromHook("vision test"); }

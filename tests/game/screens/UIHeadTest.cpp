@@ -10,8 +10,8 @@
 #include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
 #include "game/screens/UIHead.h"
-#include "game/services/LocaLanguage.h"
 #include "game/screens/UISelRole.h"
+#include "game/services/LocaLanguage.h"
 #include "game/services/TRUserData.h"
 #include "game/GameFixture.h"
 

@@ -9,6 +9,7 @@
 #include "game/treatment/DiseaseTable.h"
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIEyes.h"
+#include "game/treatment/UIShaJun.h"
 
 namespace {
 using Phase = eng::EventTouch::Phase;
@@ -72,11 +73,36 @@ protected:
             }
         }
         touch(Phase::ENDED, to);
-        for (int i = 0; i < 60 * 10 && scene->getDraggedCopy(); ++i) wait(1.0f / 60.0f);
+        bool sterilised = false;
+        for (int i = 0; i < 60 * 10 && scene->getDraggedCopy(); ++i) {
+            wait(1.0f / 60.0f);
+            if (UIShaJun* germs = sterilisation(scene)) {
+                killGerms(germs);
+                sterilised = true;
+            }
+        }
+        EXPECT_EQ(sterilised, tool == "dj_fdj") << tool;
         ASSERT_EQ(scene->getDraggedCopy(), nullptr) << tool << " never came home";
         EXPECT_TRUE(scene->isPropTouchEnabled()) << tool;
         EXPECT_TRUE(icon->isVisible() && icon->getOpacity() == 255) << tool;
         wait(2.1f);  // spots fade out before the next use
+    }
+
+    static UIShaJun* sterilisation(UIEyes* scene) {
+        for (eng::Node* child : scene->getChildren())
+            if (auto* dialog = dynamic_cast<UIShaJun*>(child); dialog && !dialog->isClosing()) return dialog;
+        return nullptr;
+    }
+    // Taps each germ where it is now, once the dialog's frame has popped in.
+    void killGerms(UIShaJun* dialog) {
+        wait(1.0f);
+        for (int n = 1; n <= UIShaJun::kGerms; ++n) {
+            eng::Node* panel = dialog->getLayout()->findWithByName("Panel_XJ_" + std::to_string(n));
+            ASSERT_NE(panel, nullptr);
+            tap(panel);
+            wait(0.2f);
+        }
+        EXPECT_EQ(dialog->getKilled(), UIShaJun::kGerms);
     }
 
     const T_NowPropStutas* nextTool(UIEyes* scene) {

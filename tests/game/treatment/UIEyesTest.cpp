@@ -3,6 +3,7 @@
 #include "game/screens/UIHead.h"
 #include "game/screens/UISelRole.h"
 #include "game/treatment/TreatmentFixture.h"
+#include "game/treatment/UIShaJun.h"
 
 namespace {
 using Phase = eng::EventTouch::Phase;
@@ -327,17 +328,22 @@ TEST_F(TreatmentScene, GermsPopUpInTurnAndStayUntilSterilised) {
     EXPECT_NEAR(find("xijun_1")->getScale(), 0.6f, 0.01f);
     EXPECT_FLOAT_EQ(find("xijun_2")->getScale(), 0.0f);
     touch(Phase::ENDED, find("Panel_Eyes_Hit")->getWorldPosition());
+    // The sterilisation dialog holds the tool; closing it early leaves the germs.
+    bool dialogUp = false;
+    for (int i = 0; i < 5 * 60 && !dialogUp; ++i) {
+        wait(1.0f / 60.0f);
+        for (eng::Node* child : scene->getChildren()) dialogUp |= dynamic_cast<UIShaJun*>(child) != nullptr;
+    }
+    ASSERT_TRUE(dialogUp);
+    pressBack();
     settle();
-    EXPECT_TRUE(logged("sterilisation dialog is not built yet"));
     EXPECT_FALSE(done("dj_fdj"));
     EXPECT_FALSE(germs->isVisible());
     EXPECT_TRUE(scene->isPropTouchEnabled());
-    // A successful sterilisation takes the germs; the next use then finishes the tool.
+    // A successful sterilisation takes the germs.
     scene->shaJunCallBack(true);
     EXPECT_EQ(scene->getDiseaseNode(10), nullptr);
     EXPECT_EQ(find("xijun_1"), nullptr);
-    use("dj_fdj");
-    EXPECT_TRUE(done("dj_fdj"));
 }
 
 TEST_F(TreatmentScene, ACavemanInTearsDoesNotCryAtAPainfulTool) {
