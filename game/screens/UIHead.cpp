@@ -13,6 +13,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "game/app/AppDelegate.h"
+#include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
 #include "game/services/LocaLanguage.h"
@@ -222,8 +223,18 @@ void UIHead::toggleMusic(eng::ui::Widget* widget) {
 }
 
 void UIHead::openMiniGames() {
+    bool chinese = LocaLanguage::getInstance()->getLanguageType() == "Chinese";
     TRMusicPlay::playButtonClickSound();
-    eng::log("mini-game arcade is not built yet");
+    miniGameShared* arcade = miniGameShared::getInstance();
+    arcade->setIsSound(true);
+    arcade->setCurLanguage(chinese ? 1 : 0);
+    arcade->setUnlockIcon(eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_zs.png"));
+    arcade->setCurGameScale(1.0f);
+    arcade->setIsSound(TRUserData::getMusicLockStutas(TRUserData::kMusic, false));
+    eng::WeakPtr<UIHead> self(this);
+    arcade->openMiniGameSelector([self](int result) {
+        if (UIHead* head = self.get()) head->miniGamesCallBack(result);
+    }, GameManager::getInstance()->getKeyboard());
 }
 
 void UIHead::miniGamesCallBack(int result) {

@@ -58,7 +58,7 @@ Vec2 MyMath::getVectorBySpeedAndAngle(float speed, float degrees) {
         {0, 1, 0}, {90, 0, 1}, {180, -1, 0}, {270, 0, -1}, {360, 1, 0}};
     for (const auto& axis : kAxes)
         if (std::trunc(e - axis.axis) == 0) return {speed * axis.x, speed * axis.y};
-    double r = static_cast<double>(e * kPi / 180.0f);
+    double r = static_cast<double>(e) * static_cast<double>(kPi) / 180.0;
     return {static_cast<float>(speed * std::cos(r)), static_cast<float>(speed * std::sin(r))};
 }
 

@@ -1,0 +1,219 @@
+#include "game/arcade/miniBaseGame.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/action/Actions.h"
+#include "engine/base/AssetContract.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+#include "game/arcade/miniGameShared.h"
+#include "game/arcade/miniNumberLabels.h"
+#include "game/arcade/miniSound.h"
+#include "game/arcade/miniTimerBar.h"
+
+namespace {
+constexpr const char* kCloseNormal = "MiniGames/mini_btn_close.png";
+constexpr const char* kClosePressed = "MiniGames/mini_btn_close_on.png";
+constexpr const char* kReady = "MiniGames/mini_txt_ready.png";
+constexpr const char* kGo = "MiniGames/mini_txt_go.png";
+constexpr const char* kClock = "MiniGames/mini_icon_timer.png";
+ENG_ASSET_FILES(kHudFiles, kCloseNormal, kClosePressed, kReady, kGo, kClock, "MiniGames/mini_txt_target.png",
+                "MiniGames/mini_txt_target_cn.png", "MiniGames/mini_txt_highest.png",
+                "MiniGames/mini_txt_highest_cn.png");
+
+std::string formatInt(const char* format, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+}  // namespace
+
+miniBaseGame::~miniBaseGame() = default;
+
+std::string miniBaseGame::bestScoreKey(int gameIndex) { return formatInt("mgame_high_score_%d", gameIndex); }
+
+bool miniBaseGame::initGameScene(bool) {
+    if (!eng::Layer::init()) return false;
+    eng::Size area = miniGameShared::getInstance()->getPlayAreaSize();
+    playWidth_ = area.width;
+    playHeight_ = area.height;
+    buildHud();
+    updateScoreInfo();
+    installListeners();
+    return true;
+}
+
+eng::Sprite* miniBaseGame::buildCaptionRow(const char* caption, float y, eng::Label*& number, const std::string& text) {
+    eng::Sprite* sprite = eng::Sprite::create(miniGameShared::getInstance()->getResNameML(caption));
+    sprite->setAnchorPoint({0, 0.5f});
+    sprite->setPosition(20, y);
+    addChild(sprite, kHudZOrder);
+    number = miniNumberLabels::small(text);
+    number->setAnchorPoint({0, 0.5f});
+    eng::Size size = sprite->getContentSize();
+    number->setPosition(size.width + 5, size.height / 2);
+    sprite->addChild(number);
+    return sprite;
+}
+
+void miniBaseGame::buildHud() {
+    float W = playWidth_, H = playHeight_;
+    closeItem_ = eng::MenuItemImage::create(kCloseNormal, kClosePressed, [this](eng::Ref* sender) { menuBackCallback(sender); });
+    closeItem_->setName("mini_game_close");
+    closeItem_->setPosition(W - 60, H - 60);
+    eng::Menu* menu = eng::Menu::create(closeItem_);
+    menu->setPosition(0, 0);
+    addChild(menu, kHudZOrder);
+
+    bestScore_ = eng::UserDefault::getInstance()->getIntegerForKey(bestScoreKey(gameIndex_), 0);
+    targetCaption_ = buildCaptionRow("MiniGames/mini_txt_target", H - 40, targetNumber_, "0");
+    targetRowWidth_ = targetCaption_->getContentSize().width + 5 + targetNumber_->getContentSize().width;
+    highestCaption_ = buildCaptionRow("MiniGames/mini_txt_highest", H - 80, highestNumber_, formatInt("%d", bestScore_));
+    highestRowWidth_ = highestCaption_->getContentSize().width + 5 + highestNumber_->getContentSize().width;
+
+    scoreLabel_ = miniNumberLabels::score("0");
+    scoreLabel_->setName("mini_score_label");
+    scoreLabel_->setAnchorPoint({0.5f, 0.5f});
+    scoreLabel_->setPosition(W / 2, H - 125);
+    addChild(scoreLabel_, kHudZOrder);
+
+    timerBar_ = miniTimerBar::create();
+    timerBar_->setAnchorPoint({0, 0.5f});
+    timerBar_->setPosition(55, 140);
+    addChild(timerBar_, kHudZOrder);
+    eng::Sprite* clock = eng::Sprite::create(kClock);
+    clock->setAnchorPoint({1, 0.5f});
+    clock->setPosition(30, timerBar_->getContentSize().height / 2);
+    timerBar_->addChild(clock, 1);
+}
+
+void miniBaseGame::installListeners() {
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](eng::KeyCode code, eng::Event*) {
+        if (code == eng::KeyCode::KEY_BACK) backKeyPressed();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    auto* touches = eng::EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    touches->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    touches->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+}
+
+bool miniBaseGame::onTouchBegan(eng::Touch*, eng::Event*) { return false; }
+void miniBaseGame::onTouchMoved(eng::Touch*, eng::Event*) {}
+void miniBaseGame::onTouchEnded(eng::Touch*, eng::Event*) {}
+
+void miniBaseGame::gameStart() {
+    gameState_ = MINI_GAME_PLAYING;
+    miniSound::getInstance()->playSoundBackground(0);
+}
+
+void miniBaseGame::showGameGuid() { startCount(); }
+
+void miniBaseGame::startCount() {
+    miniSound::getInstance()->playGameSound("mini_se_ready");
+    eng::Sprite* ready = eng::Sprite::create(kReady);
+    ready->setPosition(playWidth_ / 2, playHeight_ / 2);
+    ready->setOpacity(0);
+    ready->setScale(0.1f, 0.8f);
+    addChild(ready, kCountDownZOrder);
+    ready->runAction(eng::Spawn::create(
+        {eng::FadeIn::create(0.5f),
+         eng::Sequence::create({eng::ScaleTo::create(0.7f, 1.2f, 1.0f), eng::ScaleTo::create(0.3f, 1.0f),
+                                eng::FadeOut::create(0.3f), eng::CallFunc::create([this] { onCountGo(); }),
+                                eng::RemoveSelf::create()})}));
+}
+
+void miniBaseGame::onCountGo() {
+    miniSound::getInstance()->playGameSound("mini_se_go");
+    eng::Sprite* go = eng::Sprite::create(kGo);
+    go->setPosition(playWidth_ / 2, playHeight_ / 2);
+    go->setOpacity(0);
+    go->setScale(3.0f, 2.5f);
+    addChild(go, kCountDownZOrder);
+    go->runAction(eng::Spawn::create(
+        {eng::FadeIn::create(0.5f),
+         eng::Sequence::create({eng::ScaleTo::create(0.5f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f),
+                                eng::FadeOut::create(0.3f), eng::CallFunc::create([this] { gameStart(); }),
+                                eng::RemoveSelf::create()})}));
+}
+
+void miniBaseGame::setScore(int score) {
+    score_ = score;
+    updateScoreInfo();
+}
+
+void miniBaseGame::setTargetScore(int score) {
+    targetScore_ = score;
+    updateScoreInfo();
+}
+
+void miniBaseGame::updateScoreInfo() {
+    if (scoreLabel_) scoreLabel_->setString(formatInt("%d", score_));
+    if (targetNumber_) targetNumber_->setString(formatInt("%d", targetScore_));
+}
+
+std::string miniBaseGame::numberEffectText(int value, int timeMark) {
+    const char* sign = value < 0 ? ";" : ":";
+    std::string text = sign + formatInt("%d", std::abs(value));
+    return timeMark == 1 ? text + "<" : text;
+}
+
+void miniBaseGame::playGameNumEff(eng::Node* parent, int zOrder, eng::Vec2 position, int value, int timeMark) {
+    if (!parent) return;
+    eng::Label* label = miniNumberLabels::effect(numberEffectText(value, timeMark));
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(position);
+    label->setOpacity(0);
+    label->setScale(0);
+    parent->addChild(label, zOrder);
+    label->runAction(eng::Spawn::create(
+        {eng::ScaleTo::create(0.3f, 1), eng::FadeTo::create(0.3f, 255),
+         eng::Sequence::create({eng::MoveTo::create(0.5f, position + eng::Vec2(0, 30)), eng::FadeOut::create(0.3f),
+                                eng::RemoveSelf::create()})}));
+}
+
+bool miniBaseGame::stepTimer(float dt) {
+    timerBar_->onUpdate(dt);
+    if (timerBar_->getCurTime() > 0) return false;
+    showGameOver();
+    return true;
+}
+
+void miniBaseGame::showGameOver() {
+    // A game may end by several causes in one frame (time, last ball, bomb): end it once.
+    if (gameState_ == MINI_GAME_OVER) return;
+    closeItem_->setVisible(false);
+    gameState_ = MINI_GAME_OVER;
+    miniSound::getInstance()->stopSoundBackground();
+    if (score_ > bestScore_) {
+        auto* store = eng::UserDefault::getInstance();
+        store->setIntegerForKey(bestScoreKey(gameIndex_), score_);
+        store->flush();
+    }
+    gameOver(0);
+}
+
+void miniBaseGame::gameOver(float) { miniGameShared::getInstance()->showMiniGameOver(getScore()); }
+
+void miniBaseGame::menuBackCallback(eng::Ref*) {
+    if (gameState_ != MINI_GAME_PLAYING) return;
+    miniSound::getInstance()->playGameSound("mini_se_click");
+    gameState_ = MINI_GAME_OVER;
+    stopAllActions();
+    pause();
+    miniGameShared::getInstance()->showMiniGameOver(-1);
+}
+
+void miniBaseGame::backKeyPressed() {
+    if (gameState_ == MINI_GAME_PLAYING) menuBackCallback(nullptr);
+}

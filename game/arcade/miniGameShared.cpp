@@ -1,0 +1,159 @@
+#include "game/arcade/miniGameShared.h"
+
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "game/arcade/miniBaseGame.h"
+#include "game/arcade/miniGameOverScene.h"
+#include "game/arcade/miniGameRegistry.h"
+#include "game/arcade/miniGameSelSlot.h"
+#include "game/arcade/miniGameSelector.h"
+#include "game/arcade/miniSound.h"
+
+namespace {
+eng::RefPtr<miniGameShared>& instanceSlot() {
+    static eng::RefPtr<miniGameShared> instance;
+    return instance;
+}
+constexpr int kRootZOrder = 9999;
+}  // namespace
+
+miniGameShared* miniGameShared::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot = eng::createRef<miniGameShared>();
+    return slot.get();
+}
+
+void miniGameShared::destroyInstance() { instanceSlot().reset(); }
+
+miniGameShared::~miniGameShared() = default;
+
+eng::Layer* miniGameShared::getGlobalLayer() const { return globalLayer_.get(); }
+void miniGameShared::setGlobalLayer(eng::Layer* layer) { globalLayer_ = eng::WeakPtr<eng::Layer>(layer); }
+eng::SpriteFrame* miniGameShared::getUnlockIcon() const { return unlockIcon_.get(); }
+void miniGameShared::setUnlockIcon(eng::SpriteFrame* frame) { unlockIcon_ = frame; }
+
+eng::Size miniGameShared::getPlayAreaSize() const {
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    return {win.width / curGameScale_, win.height / curGameScale_};
+}
+
+void miniGameShared::openArcade(Callback callback, eng::EventListenerKeyboard* keyboardListener) {
+    result_ = 0;
+    callback_ = std::move(callback);
+    callerKeyboard_ = keyboardListener;
+    if (callerKeyboard_) callerKeyboard_->setEnabled(false);
+    ensureRootLayer();
+}
+
+void miniGameShared::ensureRootLayer() {
+    if (getGlobalLayer()) return;
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        eng::log("mini-games: no running scene to open the arcade in");
+        return;
+    }
+    eng::Layer* root = eng::Layer::create();
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    float s = curGameScale_;
+    root->setPosition((win.width - win.width / s) * s / 2, (win.height - win.height / s) * s / 2);
+    root->setScale(s);
+    scene->addChild(root, kRootZOrder);
+    setGlobalLayer(root);
+}
+
+void miniGameShared::openMiniGameSelector(Callback callback, eng::EventListenerKeyboard* keyboardListener) {
+    openArcade(std::move(callback), keyboardListener);
+    showChooser();
+}
+
+void miniGameShared::showChooser() {
+    eng::Layer* root = getGlobalLayer();
+    if (!root) return;
+    miniGameSelector* selector = miniGameSelector::create();
+    root->addChild(selector);
+    selector->showSelector();
+    gameOverShown_ = false;
+}
+
+void miniGameShared::openMiniGameSelSlot(Callback callback, eng::EventListenerKeyboard* keyboardListener) {
+    openArcade(std::move(callback), keyboardListener);
+    eng::Layer* root = getGlobalLayer();
+    if (!root) return;
+    miniGameSelSlot* slot = miniGameSelSlot::create();
+    root->addChild(slot);
+    slot->showSelector();
+    gameOverShown_ = false;
+}
+
+void miniGameShared::openMiniGame(int index) {
+    gameOverShown_ = false;
+    index = miniGameRegistry::normalise(index);
+    curGameIndex_ = index;
+    eng::Layer* root = getGlobalLayer();
+    if (!root) return;
+    const miniGameEntry& game = miniGameRegistry::entry(index);
+    if (!game.factory) {
+        // A game still to come: the player lands on the chooser again instead of a blank arcade.
+        eng::log("mini-game %d (%s) is not built yet, back to the chooser", index, game.caption);
+        showChooser();
+        return;
+    }
+    miniBaseGame* layer = game.factory();
+    if (!layer) return;
+    layer->setTargetScore(game.target);
+    layer->setPosition(0, 0);
+    root->addChild(layer);
+}
+
+void miniGameShared::showMiniGameOver(int score) {
+    eng::Layer* root = getGlobalLayer();
+    if (!root || gameOverShown_) return;
+    miniSound::getInstance()->stopSoundBackground();
+    miniGameOverScene* panel = miniGameOverScene::create();
+    root->addChild(panel);
+    int target = miniGameRegistry::targetScore(curGameIndex_);
+    int result = score < target ? -1 : 1;
+    panel->showGameOverScene(result, score, target);
+    gameOverShown_ = true;
+    result_ = result;
+}
+
+void miniGameShared::sendMiniGamesCall() {
+    if (callback_) callback_(result_);
+}
+
+void miniGameShared::closeMiniGames() {
+    eng::RefPtr<eng::Layer> root = getGlobalLayer();
+    // Closing twice (a late second press) must not tell the opener twice.
+    if (!root) return;
+    setGlobalLayer(nullptr);
+    if (callerKeyboard_) callerKeyboard_->setEnabled(true);
+    callerKeyboard_.reset();
+    // The root leaves the scene before the opener hears of it, so the opener may reopen.
+    root->removeFromParentAndCleanup(true);
+    Callback callback = callback_;
+    if (callback) callback(-1);
+}
+
+std::string miniGameShared::getResNameML(const std::string& name) const {
+    return name + (curLanguage_ == 1 ? "_cn.png" : ".png");
+}
+
+void miniGameShared::playJumpOutAction(eng::Node* node, eng::Vec2 position, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setPosition(position + eng::Vec2(50, 30));
+    node->setOpacity(0);
+    node->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(delay),
+         eng::Spawn::create({eng::FadeIn::create(0.3f), eng::JumpTo::create(0.3f, position, 20, 1)}),
+         eng::ScaleTo::create(0.1f, 1.2f, 0.8f), eng::ScaleTo::create(0.1f, 1.0f),
+         eng::CallFunc::create([] { miniGameShared::getInstance()->playJumpOutSoundEff(); })}));
+}
+
+void miniGameShared::playJumpOutSoundEff() { miniSound::getInstance()->playGameSound("mini_se_click"); }

@@ -1,0 +1,17 @@
+// The arcade's level-data file comes with content updates: any bytes must parse or be refused.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "game/arcade/miniGameDatas.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    miniRecordList<miniObjPosGroupInfo> jumps;
+    miniRecordList<miniObjDiffGroupInfo> diffs;
+    miniRecordList<miniObjFishingInfo> fish;
+    miniGameDatas::parseAirJump(text, jumps);
+    miniGameDatas::parseFindDiff(text, diffs);
+    miniGameDatas::parseFishing(text, fish);
+    return 0;
+}
