@@ -219,10 +219,8 @@ void UISelRole::choosePatient(int number) {
 }
 
 void UISelRole::buyUfo(eng::Node* panel) {
-    // One read, one check, one write: a second tap finds the panel gone and the gold spent.
-    int gold = TRUserData::getPlayerGoldValue(TRUserData::kGold, 0);
-    if (gold < kUfoPrice || TRUserData::getUFOLockStutas(TRUserData::kUFO, false)) return;
-    TRUserData::setPlayerGoldValue(TRUserData::kGold, gold - kUfoPrice);
+    // A second tap finds the patient bought; the purse refuses a spend it cannot cover.
+    if (TRUserData::getUFOLockStutas(TRUserData::kUFO, false) || !TRUserData::changePlayerGold(-kUfoPrice)) return;
     TRUserData::setUFOLockStutas(TRUserData::kUFO, true);
     panel->setVisible(false);
     updateGold();

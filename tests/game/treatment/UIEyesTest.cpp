@@ -1,6 +1,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "game/screens/UIHead.h"
+#include "game/screens/UIResult.h"
 #include "game/screens/UISelRole.h"
 #include "game/treatment/TreatmentFixture.h"
 
@@ -163,7 +164,9 @@ TEST_F(TreatmentScene, FinishingEveryToolStoresTheStageAndShowsTheResultOnce) {
     EXPECT_EQ(scene->getEmotion(), UIEyes::SMILE);
     scene->checkGameOver();
     wait(1.5f);
-    EXPECT_EQ(countLogged("result screen is not built yet"), 1);
+    int results = 0;
+    for (eng::Node* child : scene->getChildren()) results += dynamic_cast<UIResult*>(child) != nullptr;
+    EXPECT_EQ(results, 1);
 }
 
 TEST_F(TreatmentScene, ADoneToolIsOnlyCarriedAboutAndFliesHome) {
