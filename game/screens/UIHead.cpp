@@ -16,6 +16,7 @@
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/screens/UIReward.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -242,7 +243,7 @@ void UIHead::miniGamesCallBack(int result) {
         TRMusicPlay::playBackGroundMusic();
         backArmed_ = false;
     } else if (result == 1) {
-        eng::log("gem reward pop-up is not built yet");
+        UIReward::payArcadeWin();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/screens/UIReward.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -241,7 +242,7 @@ void UISelRole::miniGamesCallBack(int result) {
     if (result == -1) {
         TRMusicPlay::playBackGroundMusic();
     } else if (result == 1) {
-        eng::log("gem reward pop-up is not built yet");
+        UIReward::payArcadeWin();
         GameManager::getInstance()->sendNotify(GameManager::kNotifyGoldChanged, nullptr);
     }
 }

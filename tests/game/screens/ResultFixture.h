@@ -37,12 +37,12 @@ protected:
 
     eng::Node* find(const std::string& name) {
         std::vector<eng::Node*> found;
-        BaseNode::searchAllChidren(found, GameManager::getInstance(), name.c_str());
+        BaseNode::searchAllChidren(found, eng::Director::getInstance()->getRunningScene(), name.c_str());
         return found.empty() ? nullptr : found.front();
     }
     int count(const std::string& name) {
         std::vector<eng::Node*> found;
-        BaseNode::searchAllChidren(found, GameManager::getInstance(), name.c_str());
+        BaseNode::searchAllChidren(found, eng::Director::getInstance()->getRunningScene(), name.c_str());
         return static_cast<int>(found.size());
     }
     static eng::Vec2 centre(eng::Node* n) {
