@@ -415,7 +415,7 @@ def up(tip):
 TOOLS = {
     "qdg": (None, dab, (up((0, 50)), "fx_cream.png")),
     "fb": ([("fenbinghe", "dj_part_fenbinghe.png", True), ("fenbing", "dj_part_fenbing.png", False)],
-           "fenbing", dab, ((0, 16), "fx_powder.png")),
+           "fenbing", dab, ((0, 0), "fx_powder.png")),
     "sdt": (None, shine, ((130, 0), (97, 0))),
     "jmg": ([("tool", "dj_jmg.png", True)], "tool", wipe, ((-22, -35), "fx_sparkle.png")),
     "yj": (None, hover, ((0, 0),)),
@@ -438,7 +438,7 @@ TOOLS = {
     "jdq": (None, dab, ((32, 32), None)),
     "xdq": (None, dab, (up((0, 48)), None)),
     "zhijin": ([("dj_zhijin_he", "dj_part_zhijin_he.png", True), ("zhijin_tissue", "dj_part_zhijin_tissue.png", True)],
-               "zhijin_tissue", wipe, ((0, -35), "fx_sparkle.png")),
+               "zhijin_tissue", wipe, ((0, 0), "fx_sparkle.png")),
 }
 CLOCK_TOOLS = {"bd", "yt"}   # held on a while: the clock shows how long
 

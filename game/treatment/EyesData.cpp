@@ -6,7 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/Log.h"
-#include "game/services/ToolHelper.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 std::unique_ptr<EyesData>& instance() {
@@ -64,14 +64,22 @@ void EyesData::reset() { instance().reset(); }
 
 void EyesData::readPropBaseData(const std::string& path) {
     catalogue_.clear();
-    rapidjson::Document doc;
-    if (!ToolHelper::readJsonFile(path, doc)) return;
-    if (doc.HasParseError() || !doc.IsArray()) {
-        eng::log("get json data err! [%s]", path.c_str());
+    if (!eng::FileUtils::getInstance()->isFileExist(path)) {
+        eng::log("Json file is not find [%s]", path.c_str());
         return;
     }
+    if (!parsePropBaseData(eng::FileUtils::getInstance()->getStringFromFile(path), catalogue_))
+        eng::log("get json data err! [%s]", path.c_str());
+}
+
+bool EyesData::parsePropBaseData(const std::string& json, std::vector<T_PropBaseData>& out) {
+    out.clear();
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    if (doc.HasParseError() || !doc.IsArray()) return false;
     for (const auto& element : doc.GetArray())
-        if (element.IsObject()) catalogue_.push_back(readRecord(element));
+        if (element.IsObject()) out.push_back(readRecord(element));
+    return true;
 }
 
 const T_PropBaseData* EyesData::getPropBaseData(const std::string& enName) const {

@@ -21,6 +21,8 @@ public:
     // Empties the catalogue, then appends one record per element of the file's array. A file
     // that is missing, malformed or not an array leaves it empty.
     void readPropBaseData(const std::string& path);
+    // The records of a catalogue text; false (and no records) when it is not a JSON array.
+    static bool parsePropBaseData(const std::string& json, std::vector<T_PropBaseData>& out);
     // The first record with exactly this English name, or null.
     const T_PropBaseData* getPropBaseData(const std::string& enName) const;
     const std::vector<T_PropBaseData>& getCatalogue() const { return catalogue_; }

@@ -3,6 +3,7 @@
 #include "engine/action/Actions.h"
 #include "engine/ui/ActionTimeline.h"
 #include "game/services/ToolHelper.h"
+#include "game/treatment/DiseaseTable.h"
 #include "game/treatment/UIEyes.h"
 
 namespace {
@@ -10,8 +11,6 @@ constexpr float kFearSeconds = 1.0f;
 constexpr float kLeftEyeballFactorY = 0.025f;
 constexpr float kRightEyeballFactorY = 0.022f;
 constexpr float kEyeballFactorX = 0.01f;
-// The tools whose problems are hidden while the eyes are held open.
-constexpr int kHiddenWhileStretched[] = {22, 5};
 }  // namespace
 
 void UIEyes::initEyeBallPos() {
@@ -122,8 +121,8 @@ void UIEyes::resetEyeBallPos() {
 void UIEyes::stretchEyes() {
     playEmotion("stretcheyes", false, STRETCHING);
     eyesStretched_ = true;
-    for (int id : kHiddenWhileStretched)
-        if (eng::Node* node = getDiseaseNode(id)) node->setVisible(false);
+    for (const DiseaseRow& row : DiseaseTable::rows())
+        if (eng::Node* node = row.hiddenWhileStretched ? getDiseaseNode(row.id) : nullptr) node->setVisible(false);
     if (eng::Node* node = getDiseaseNode(currentPropId_)) {
         node->stopAllActions();
         node->setOpacity(0);
@@ -137,6 +136,6 @@ void UIEyes::restoreEyes() {
     playEmotion("restoreeyes", false, RESTORING);
     eyesStretched_ = false;
     if (eng::Node* node = getDiseaseNode(currentPropId_)) node->setVisible(false);
-    for (int id : kHiddenWhileStretched)
-        if (eng::Node* node = getDiseaseNode(id)) node->setVisible(true);
+    for (const DiseaseRow& row : DiseaseTable::rows())
+        if (eng::Node* node = row.hiddenWhileStretched ? getDiseaseNode(row.id) : nullptr) node->setVisible(true);
 }

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-20}
 JOBS=${JOBS:-$(nproc)}
-TARGETS=(layout plist fnt mgdatas)
+TARGETS=(layout plist fnt mgdatas props)
 
 # Debian's RapidJSON trips clang's pointer-overflow check inside its own stack (see
 # cmake/ubsan.supp): that one check is made recoverable and suppressed, every other is fatal.
@@ -28,6 +28,7 @@ for t in "${TARGETS[@]}"; do
   mkdir -p "$work" "$BUILD/fuzz-artifacts"
   cp tests/fuzz/corpus/"$t"/* "$work"/
   if [ "$t" = layout ]; then cp assets/layouts/*.layout.json "$work"/ 2>/dev/null || true; fi
+  if [ "$t" = props ]; then cp assets/data/Config/Data_Prop.json "$work"/; fi
   echo "fuzz_$t: ${SECONDS_EACH}s"
   if ! "$BUILD/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$BUILD/fuzz-artifacts/$t-" -print_final_stats=1 "$work" 2>"$BUILD/fuzz-$t.log"; then

@@ -66,6 +66,7 @@ TEST_F(Selection, PatientsUnlockOneAfterAnother) {
             EXPECT_EQ(frameOf(head), "select_rw_" + std::to_string(n) + (locked ? "_1.png" : ".png")) << n;
             EXPECT_EQ(widget(head)->isTouchEnabled(), !locked) << n;
             EXPECT_EQ(widget(stage)->isTouchEnabled(), !locked) << n;
+            EXPECT_EQ(find(head)->getNumberOfRunningActions() > 0, !locked) << n;  // playable heads breathe
             EXPECT_EQ(find(stage)->getChildByName("Sprite_Current") != nullptr, n == c.current) << n;
             if (n < c.current) {
                 EXPECT_EQ(frameOf(stage), "select_gk_1.png") << n;

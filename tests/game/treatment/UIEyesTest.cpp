@@ -101,6 +101,8 @@ TEST_F(TreatmentScene, StretchToolShowsItsProblemOnlyWhileTheEyesAreHeldOpen) {
     eng::Node* spots = scene->getDiseaseNode(12);
     touch(Phase::BEGAN, centre(find("dj_mq")));
     EXPECT_TRUE(scene->isEyesStretched());
+    // Holding the eyes open replaces the fear face, and with it the freeze of the eyeballs.
+    EXPECT_FALSE(scene->isFearLocked());
     EXPECT_TRUE(spots->isVisible());
     EXPECT_EQ(spots->getOpacity(), 0);
     EXPECT_EQ(scene->getTiShiPanel()->getChildrenCount(), 2u);  // one arrow a spot
@@ -339,6 +341,27 @@ TEST_F(TreatmentScene, GermsPopUpInTurnAndStayUntilSterilised) {
     EXPECT_EQ(find("xijun_1"), nullptr);
     use("dj_fdj");
     EXPECT_TRUE(done("dj_fdj"));
+}
+
+TEST_F(TreatmentScene, ACavemanInTearsDoesNotCryAtAPainfulTool) {
+    EyesData::getInstance()->setRoleResPath(1);
+    UIEyes* scene = openEyes(0);
+    auto criesDuringUse = [&](const char* spot) {
+        bool cried = false;
+        dragTo("dj_bd", find(spot)->getWorldPosition());
+        for (int i = 0; i < 600 && scene->getDraggedCopy(); ++i) {
+            wait(1.0f / 60.0f);
+            cried = cried || scene->getEmotion() == UIEyes::CRY;
+        }
+        wait(2.1f);
+        return cried;
+    };
+    EXPECT_FALSE(criesDuringUse("yuqing_1"));
+    use("dj_zhijin", "yanlei_1");
+    wait(2.1f);
+    use("dj_zhijin", "yanlei_2");
+    ASSERT_EQ(scene->getDiseaseNode(22), nullptr);
+    EXPECT_TRUE(criesDuringUse("yuqing_2"));
 }
 
 TEST_F(TreatmentScene, DamagedCatalogueGivesAPlayableSceneWithoutProblems) {
