@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/AutoreleasePool.h"
 #include "game/arcade/miniGameDatas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -13,5 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     miniGameDatas::parseAirJump(text, jumps);
     miniGameDatas::parseFindDiff(text, diffs);
     miniGameDatas::parseFishing(text, fish);
+    // Records are created autoreleased, as everywhere; without a frame loop the pool is drained here.
+    eng::AutoreleasePool::getInstance().clear();
     return 0;
 }

@@ -15,6 +15,7 @@ public:
     // A jewel of a given colour (tests and bots build exact boards with it).
     static miniJewelShape* create(int row, int col, int imgIndex);
     bool init(int row, int col, int imgIndex);
+    using eng::Sprite::init;
 
     virtual int getRow() const { return row_; }
     virtual void setRow(int row) { row_ = row; }

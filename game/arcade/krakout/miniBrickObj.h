@@ -22,6 +22,7 @@ public:
 
     static miniBrickObj* create(int16_t type, eng::Vec2 position) { return eng::createRef<miniBrickObj>(type, position); }
     bool init(int16_t type, eng::Vec2 position);
+    using eng::Sprite::init;
 
     virtual miniBrickObjDeleage* getDelegate() const { return delegate_; }
     virtual void setDelegate(miniBrickObjDeleage* delegate) { delegate_ = delegate; }

@@ -23,6 +23,7 @@ public:
         return eng::createRef<miniKrakoutBallObj>(position, speed, angle);
     }
     bool init(eng::Vec2 position, float speed, float angle);
+    using eng::Sprite::init;
 
     virtual miniKrakoutBallDeleage* getDelegate() const { return delegate_; }
     virtual void setDelegate(miniKrakoutBallDeleage* delegate) { delegate_ = delegate; }
