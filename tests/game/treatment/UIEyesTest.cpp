@@ -294,7 +294,7 @@ TEST_F(TreatmentScene, LockedToolsAskToBeUnlockedAndStayInTheBar) {
     UIEyes* scene = openEyes(1);
     touch(Phase::BEGAN, centre(find("dj_jdq")));
     touch(Phase::ENDED, centre(find("dj_jdq")));
-    EXPECT_TRUE(logged("tool unlock dialog is not built yet"));
+    EXPECT_NE(find("Button_Buy"), nullptr) << "the unlock dialog opened";
     EXPECT_EQ(scene->getDraggedCopy(), nullptr);
 
     TRUserData::setPropLockStutas("Panel_Lock_dj_jdq", true);
