@@ -235,6 +235,7 @@ void UIResult::afterCapture(bool succeeded, const std::string& path) {
         eng::log("photo not saved: %s cannot be read back", path.c_str());
         return;
     }
+    eng::log("photo taken: %s", path.c_str());
     runAction(eng::Sequence::create({eng::DelayTime::create(kGalleryDelay), eng::CallFunc::create([path] {
                                          if (AppDelegate* app = AppDelegate::getInstance()) app->saveImageToPhotos(path);
                                      })}));
