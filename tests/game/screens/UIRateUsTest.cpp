@@ -71,3 +71,26 @@ TEST_F(Rate, PicturesFollowTheLanguage) {
     }
     ::unsetenv("LANGUAGE");
 }
+
+TEST_F(Rate, AnUnratedPlayerIsInvitedTwoSecondsIntoAboutHalfTheResults) {
+    ::srand48(7);
+    int invited = 0;
+    constexpr int kResults = 40;
+    for (int i = 0; i < kResults; ++i) {
+        auto* result = UIResult::create(nullptr);
+        stage->addChild(result);
+        wait(1.9f);
+        EXPECT_EQ(count("Rate_Notice"), 0) << "not before 2 s";
+        wait(0.2f);
+        for (eng::Node* child : stage->getChildren())
+            if (dynamic_cast<UIRateUs*>(child)) {
+                ++invited;
+                EXPECT_EQ(child->getLocalZOrder(), 11);
+                child->removeFromParent();
+                break;
+            }
+        result->removeFromParent();
+    }
+    EXPECT_GT(invited, kResults / 4);
+    EXPECT_LT(invited, kResults * 3 / 4);
+}
