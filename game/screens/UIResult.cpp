@@ -198,11 +198,14 @@ void UIResult::createToolsBarAnimate(bool show) {
     eng::Node* tab = layout_ ? layout_->findWithByName("Sprite_Tab") : nullptr;
     if (!tab) return;
     float d = show ? 1.0f : -1.0f;
+    // Told as the bar starts to leave, so what it moves (the home button) is out of the photo
+    // taken 0.51 s later; told once the bar is back when it returns.
+    if (!show && photoCallback_) photoCallback_(false);
     eng::WeakPtr<UIResult> weak(this);
     tab->runAction(eng::Sequence::create({eng::EaseSineOut::create(eng::MoveBy::create(0.5f, {0, 2 * d * tab->getContentSize().height})),
                                           eng::CallFunc::create([weak, show] {
                                               UIResult* self = weak.get();
-                                              if (self && self->photoCallback_) self->photoCallback_(show);
+                                              if (show && self && self->photoCallback_) self->photoCallback_(true);
                                           })}));
 }
 

@@ -81,8 +81,11 @@ TEST_F(Result, PhotoHidesTheBarSavesTheSceneAndBringsTheBarBack) {
     eng::Node* tab = find("Sprite_Tab");
     float home = tab->getPositionY();
 
-    takePhoto();
-    EXPECT_EQ(barCalls, std::vector<bool>{false}) << "the bar left before the capture";
+    tap("Button_Photo");
+    EXPECT_EQ(barCalls, std::vector<bool>{false}) << "what the scene moves away starts with the bar";
+    wait(0.6f);
+    ctx().app().waitForCaptures();
+    wait(0.1f);
     std::string path = eng::FileUtils::getInstance()->getWritablePath() + "GamePic_0.png";
     eng::Image saved;
     ASSERT_TRUE(saved.initWithFile(path));
