@@ -529,7 +529,9 @@ void UIEyes::openUnlockDialog(eng::ui::Widget* icon) {
     // Won in the arcade: the tool is free for this visit only.
     dialog->createInAnimate(icon, [this](eng::ui::Widget* tool, bool won) {
         eng::Node* lock = tool && won ? findBelow(iconScalePanel(tool), "Panel_Lock") : nullptr;
-        if (lock) lock->removeFromParent();
+        if (!lock) return;
+        lock->removeFromParent();
+        TRMusicPlay::playEffect2Sound();
     });
     addChild(dialog);
 }
