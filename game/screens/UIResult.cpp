@@ -146,12 +146,13 @@ void UIResult::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType
         widget->setTouchEnabled(false);
         createToolsBarAnimate(false);
         createRedoAnimate(false);
-        widget->runAction(eng::Sequence::create({eng::DelayTime::create(kPhotoDelay), eng::CallFunc::create([this] { takePhoto(); })}));
         eng::WeakPtr<eng::ui::Widget> weak(widget);
-        // The squash runs on a helper node so that the delayed photo is not stopped with it.
-        widget->runAction(eng::Sequence::create({PlumeHelper::createRebound2Animate(), eng::CallFunc::create([weak] {
-                                                     if (eng::ui::Widget* b = weak.get()) b->setTouchEnabled(true);
-                                                 })}));
+        // Together: the photo once the bar is away, and the button's squash.
+        widget->runAction(eng::Spawn::create(
+            {eng::Sequence::create({eng::DelayTime::create(kPhotoDelay), eng::CallFunc::create([this] { takePhoto(); })}),
+             eng::Sequence::create({PlumeHelper::createRebound2Animate(), eng::CallFunc::create([weak] {
+                                        if (eng::ui::Widget* b = weak.get()) b->setTouchEnabled(true);
+                                    })})}));
     } else if (name == "Button_Next") {
         TRMusicPlay::playButtonClickSound();
         pressButton(widget, true, [] {
