@@ -114,3 +114,15 @@ TEST_F(Unlock, AfterTheArcadeClosesWithoutAWinTheFirstBackIsSwallowed) {
     wait(0.2f);
     EXPECT_EQ(dialogs(), 0);
 }
+
+TEST_F(Unlock, ABuyTappedWhileTheDialogClosesBuysNothing) {
+    TRUserData::setPlayerGoldValue("", 400);
+    openDialog();
+    tap(find("Button_Close"));
+    wait(0.1f);
+    tap(find("Button_Buy"));
+    wait(1.5f);
+    EXPECT_EQ(dialogs(), 0);
+    EXPECT_EQ(gold(), 400);
+    EXPECT_TRUE(toolLocked());
+}
