@@ -22,7 +22,9 @@
 #include "engine/scene/Scheduler.h"
 #include "game/app/AppDelegate.h"
 #include "game/frame/GameManager.h"
+#include "game/screens/UIRateUs.h"
 #include "game/screens/UIResult.h"
+#include "game/screens/UISign.h"
 #include "game/services/TRUserData.h"
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIEyes.h"
@@ -71,6 +73,21 @@ public:
 
 void print(const char* what, const Figures& f) {
     std::printf("  %-34s median %6.2f ms  p95 %6.2f ms  worst %6.2f ms\n", what, f.median, f.p95, f.worst);
+}
+
+// Opens a dialog over the result as the result does; the switch and its fly-in frames.
+template <class Dialog, class Start>
+void dialogRow(const char* name, eng::Node* parent, Start start) {
+    auto t0 = Clock::now();
+    Dialog* dialog = Dialog::create(nullptr);
+    start(dialog);
+    parent->addChild(dialog, 11);
+    eng::Director::getInstance()->drawScene();
+    double open = since(t0);
+    Figures flyIn = figures(timeFrames(60));
+    std::printf("  %-34s switch %6.2f ms  ", name, open);
+    std::printf("fly-in median %6.2f ms  p95 %6.2f ms  worst %6.2f ms\n", flyIn.median, flyIn.p95, flyIn.worst);
+    dialog->removeFromParent();
 }
 
 UIResult* resultOf(UIEyes* scene) {
@@ -169,6 +186,9 @@ int main() {
     print("photo: frame that reads the picture", figures(reading));
     print("photo: frame that hears the answer", figures(answering));
     print("photo: worker encode (waited here)", figures(encoding));
+    eng::Node* scene = GameManager::getInstance()->getCurrentScreen();
+    dialogRow<UISign>("sticker board", scene, [](UISign*) {});
+    dialogRow<UIRateUs>("rate dialog", scene, [](UIRateUs* d) { d->createInAnimate({320, 568}); });
     std::printf("  goals: frame median <= 16.7 ms; engine CPU <= 1 ms; a photo costs the main thread <= one frame\n");
     return 0;
 }
