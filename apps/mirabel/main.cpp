@@ -83,7 +83,12 @@ int runScripted(eng::Application& app, AppDelegate& game, const CommandLine& o) 
     // Made before the launch so that `expect log` also sees the start-up lines.
     eng::ScriptRunner runner;
     runner.setOutputFolder(o.out);
-    runner.setFrameStepper([&app](float dt) { app.step(dt); });
+    // On the virtual clock a photo's encoding takes no game time, so scripts replay exactly.
+    const bool virtualClock = o.app.headless;
+    runner.setFrameStepper([&app, virtualClock](float dt) {
+        if (virtualClock) app.waitForCaptures();
+        app.step(dt);
+    });
     registerGameScriptCommands(runner);
     if (!game.applicationDidFinishLaunching()) return 2;
     if (o.firstFrameTime) {

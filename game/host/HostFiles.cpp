@@ -37,7 +37,12 @@ bool copyIntoFolder(const std::string& file, const std::string& folder) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return false;
     fs::create_directories(folder, ec);
-    fs::copy_file(file, fs::path(folder) / fs::path(file).filename(), fs::copy_options::overwrite_existing, ec);
+    // A gallery keeps every photo: a name already taken gets a number ("GamePic_0-2.png").
+    fs::path name = fs::path(file).filename();
+    fs::path target = fs::path(folder) / name;
+    for (int n = 1; fs::exists(target, ec) && n < 100000; ++n)
+        target = fs::path(folder) / (name.stem().string() + "-" + std::to_string(n) + name.extension().string());
+    fs::copy_file(file, target, fs::copy_options::none, ec);
     return !ec;
 }
 

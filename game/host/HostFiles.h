@@ -7,7 +7,8 @@ namespace HostFiles {
 
 // One JSON object a line: {"name", "params", "value", "time"}.
 bool appendEvent(const std::string& logPath, const std::string& name, const std::string& params, int value);
-// Copies the picture into the folder (created when missing); false when it cannot.
+// Copies the picture into the folder (created when missing) under a name not yet taken there;
+// false when it cannot.
 bool copyIntoFolder(const std::string& file, const std::string& folder);
 // Package ids one a line; blank lines and lines starting with '#' are skipped.
 bool listContains(const std::string& listPath, const std::string& packageId);

@@ -19,6 +19,7 @@
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/ArcadeOpener.h"
+#include "game/screens/UIReward.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -261,7 +262,7 @@ void UIHead::miniGamesCallBack(int result) {
         TRMusicPlay::playBackGroundMusic();
         backArmed_ = false;
     } else if (result == 1) {
-        eng::log("gem reward pop-up is not built yet");
+        UIReward::payArcadeWin();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/ArcadeOpener.h"
+#include "game/screens/UIReward.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -220,10 +221,8 @@ void UISelRole::choosePatient(int number) {
 }
 
 void UISelRole::buyUfo(eng::Node* panel) {
-    // One read, one check, one write: a second tap finds the panel gone and the gold spent.
-    int gold = TRUserData::getPlayerGoldValue(TRUserData::kGold, 0);
-    if (gold < kUfoPrice || TRUserData::getUFOLockStutas(TRUserData::kUFO, false)) return;
-    TRUserData::setPlayerGoldValue(TRUserData::kGold, gold - kUfoPrice);
+    // A second tap finds the patient bought; the purse refuses a spend it cannot cover.
+    if (TRUserData::getUFOLockStutas(TRUserData::kUFO, false) || !TRUserData::changePlayerGold(-kUfoPrice)) return;
     TRUserData::setUFOLockStutas(TRUserData::kUFO, true);
     panel->setVisible(false);
     updateGold();
@@ -249,7 +248,7 @@ void UISelRole::miniGamesCallBack(int result) {
     if (result == -1) {
         TRMusicPlay::playBackGroundMusic();
     } else if (result == 1) {
-        eng::log("gem reward pop-up is not built yet");
+        UIReward::payArcadeWin();
         GameManager::getInstance()->sendNotify(GameManager::kNotifyGoldChanged, nullptr);
     }
 }

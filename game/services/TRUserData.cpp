@@ -1,5 +1,7 @@
 #include "game/services/TRUserData.h"
 
+#include <limits>
+
 #include "engine/platform/UserDefault.h"
 
 namespace {
@@ -48,6 +50,13 @@ bool TRUserData::getMusicLockStutas(const std::string&, bool defaultValue) {
 void TRUserData::setPlayerGoldValue(const std::string&, int gold) { store()->setIntegerForKey(kGold, gold); }
 int TRUserData::getPlayerGoldValue(const std::string&, int defaultValue) {
     return store()->getIntegerForKey(kGold, defaultValue);
+}
+bool TRUserData::changePlayerGold(int delta) {
+    long long balance = static_cast<long long>(getPlayerGoldValue(kGold, 0)) + delta;
+    if (balance < 0) return false;
+    if (balance > std::numeric_limits<int>::max()) balance = std::numeric_limits<int>::max();
+    setPlayerGoldValue(kGold, static_cast<int>(balance));
+    return true;
 }
 void TRUserData::setUFOLockStutas(const std::string&, bool bought) { store()->setBoolForKey(kUFO, bought); }
 bool TRUserData::getUFOLockStutas(const std::string&, bool defaultValue) {

@@ -16,6 +16,9 @@ public:
     static bool getMusicLockStutas(const std::string& ignored, bool defaultValue);
     static void setPlayerGoldValue(const std::string& ignored, int gold);
     static int getPlayerGoldValue(const std::string& ignored, int defaultValue);
+    // The one way a screen spends or earns gold: reads the balance, refuses a spend it does
+    // not cover (false, nothing stored), else stores the new balance in one write.
+    static bool changePlayerGold(int delta);
     static void setUFOLockStutas(const std::string& ignored, bool bought);
     static bool getUFOLockStutas(const std::string& ignored, bool defaultValue);
 

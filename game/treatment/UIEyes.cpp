@@ -12,6 +12,7 @@
 #include "engine/ui/NodeCloner.h"
 #include "game/app/AppDelegate.h"
 #include "game/frame/GameManager.h"
+#include "game/screens/UIResult.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
 #include "game/services/TRUserData.h"
@@ -231,4 +232,10 @@ void UIEyes::createResult() {
     createRoleSmileAnimate();
 }
 
-void UIEyes::openResultScreen() { eng::log("result screen is not built yet"); }
+void UIEyes::openResultScreen() {
+    UIResult* result = UIResult::create(nullptr);
+    if (!result) return;
+    // The result says whether its bar is shown; home leaves the picture while it is not.
+    result->addCallBackFuncToPhoto([this](bool barShown) { photoCallBackFunc(!barShown); });
+    addChild(result, 0);
+}

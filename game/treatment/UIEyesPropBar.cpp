@@ -17,6 +17,7 @@
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIEyes.h"
 #include "game/treatment/UIShaJun.h"
+#include "game/treatment/UIXunWen.h"
 
 namespace {
 constexpr float kPageWidth = 640.0f;
@@ -524,7 +525,16 @@ void UIEyes::flyBackFromHook(const char* what) {
 }
 
 void UIEyes::openUnlockDialog(eng::ui::Widget* icon) {
-    eng::log("tool unlock dialog is not built yet (%s)", icon->getName().c_str());
+    UIXunWen* dialog = UIXunWen::create(nullptr);
+    if (!dialog) return;
+    // Won in the arcade: the tool is free for this visit only.
+    dialog->createInAnimate(icon, [this](eng::ui::Widget* tool, bool won) {
+        eng::Node* lock = tool && won ? findBelow(iconScalePanel(tool), "Panel_Lock") : nullptr;
+        if (!lock) return;
+        lock->removeFromParent();
+        TRMusicPlay::playEffect2Sound();
+    });
+    addChild(dialog);
 }
 
 void UIEyes::openMakeupPicker(const std::string& toolName) {

@@ -8,5 +8,7 @@ shift 3
 read -r -a scripted <<<"$(sed -n 's/^# options:[[:space:]]*//p' "$script" | head -n 1)"
 rm -rf "$work"
 mkdir -p "$work/out" "$work/data"
+# Photos saved to the gallery land in the run's own folder, not the user's pictures.
+export XDG_PICTURES_DIR="$work/pictures"
 exec "$game" --headless --no-host-overlays --script "$script" --out "$work/out" --data-dir "$work/data" \
   ${scripted[@]+"${scripted[@]}"} "$@"

@@ -83,6 +83,11 @@ TEST_F(Host, PhotosAreCopiedIntoThePicturesFolder) {
     std::string copy = dataPath("pictures") + "/Mirabel/GamePic_1.png";
     ASSERT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(readLines(copy), (std::vector<std::string>{"png bytes"}));
+    // The game reuses its file names; the gallery keeps the earlier photo.
+    std::ofstream(photo) << "newer bytes";
+    app.saveImageToPhotos(photo);
+    EXPECT_EQ(readLines(copy), (std::vector<std::string>{"png bytes"}));
+    EXPECT_EQ(readLines(dataPath("pictures") + "/Mirabel/GamePic_1-1.png"), (std::vector<std::string>{"newer bytes"}));
     app.saveImageToPhotos(dataPath("missing.png"));
     EXPECT_TRUE(logged("host: cannot save"));
 }

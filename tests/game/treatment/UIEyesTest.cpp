@@ -1,6 +1,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "game/screens/UIHead.h"
+#include "game/screens/UIResult.h"
 #include "game/screens/UISelRole.h"
 #include "game/treatment/TreatmentFixture.h"
 #include "game/treatment/UIShaJun.h"
@@ -166,7 +167,9 @@ TEST_F(TreatmentScene, FinishingEveryToolStoresTheStageAndShowsTheResultOnce) {
     EXPECT_EQ(scene->getEmotion(), UIEyes::SMILE);
     scene->checkGameOver();
     wait(1.5f);
-    EXPECT_EQ(countLogged("result screen is not built yet"), 1);
+    int results = 0;
+    for (eng::Node* child : scene->getChildren()) results += dynamic_cast<UIResult*>(child) != nullptr;
+    EXPECT_EQ(results, 1);
 }
 
 TEST_F(TreatmentScene, ADoneToolIsOnlyCarriedAboutAndFliesHome) {
@@ -292,7 +295,7 @@ TEST_F(TreatmentScene, LockedToolsAskToBeUnlockedAndStayInTheBar) {
     UIEyes* scene = openEyes(1);
     touch(Phase::BEGAN, centre(find("dj_jdq")));
     touch(Phase::ENDED, centre(find("dj_jdq")));
-    EXPECT_TRUE(logged("tool unlock dialog is not built yet"));
+    EXPECT_NE(find("Button_Buy"), nullptr) << "the unlock dialog opened";
     EXPECT_EQ(scene->getDraggedCopy(), nullptr);
 
     TRUserData::setPropLockStutas("Panel_Lock_dj_jdq", true);
