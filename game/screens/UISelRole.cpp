@@ -219,11 +219,8 @@ void UISelRole::choosePatient(int number) {
 }
 
 void UISelRole::buyUfo(eng::Node* panel) {
-    // One read, one check, one write: a second tap finds the panel gone and the gold spent.
-    int gold = TRUserData::getPlayerGoldValue(TRUserData::kGold, 0);
-    if (gold < kUfoPrice || TRUserData::getUFOLockStutas(TRUserData::kUFO, false)) return;
-    TRUserData::setPlayerGoldValue(TRUserData::kGold, gold - kUfoPrice);
-    TRUserData::setUFOLockStutas(TRUserData::kUFO, true);
+    // A second tap finds the patient bought and pays nothing.
+    if (!TRUserData::spendGold(kUfoPrice, TRUserData::kUFO, TRUserData::UnlockKey::Bool)) return;
     panel->setVisible(false);
     updateGold();
     if (auto* particle = eng::ParticleSystemQuad::create(kParticle)) {

@@ -54,6 +54,20 @@ bool TRUserData::getUFOLockStutas(const std::string&, bool defaultValue) {
     return store()->getBoolForKey(kUFO, defaultValue);
 }
 
+bool TRUserData::spendGold(int price, const std::string& unlockKey, UnlockKey kind) {
+    if (price < 0) return false;
+    int gold = store()->getIntegerForKey(kGold, 0);
+    bool owned = kind == UnlockKey::Bool ? store()->getBoolForKey(unlockKey.c_str(), false)
+                                         : store()->getIntegerForKey(unlockKey.c_str(), 0) != 0;
+    if (owned || gold < price) return false;
+    eng::UserDefault::Batch batch(store());
+    store()->setIntegerForKey(kGold, gold - price);
+    if (kind == UnlockKey::Bool) store()->setBoolForKey(unlockKey.c_str(), true);
+    else store()->setIntegerForKey(unlockKey.c_str(), 1);
+    batch.commit();
+    return true;
+}
+
 void TRUserData::setPropLockStutas(const std::string& key, bool bought) { store()->setBoolForKey(key.c_str(), bought); }
 bool TRUserData::getPropLockStutas(const std::string& key, bool defaultValue) {
     return store()->getBoolForKey(key.c_str(), defaultValue);

@@ -19,6 +19,12 @@ public:
     static void setUFOLockStutas(const std::string& ignored, bool bought);
     static bool getUFOLockStutas(const std::string& ignored, bool defaultValue);
 
+    // The only way gold is spent: reads the gold, checks it covers the price and that the
+    // item is not owned yet, then stores the lower gold and the unlock key in one durable
+    // write. False, with nothing changed, otherwise. Gold never goes below 0.
+    enum class UnlockKey { Bool, Integer };
+    static bool spendGold(int price, const std::string& unlockKey, UnlockKey kind);
+
     static void setPropLockStutas(const std::string& key, bool bought);
     static bool getPropLockStutas(const std::string& key, bool defaultValue);
     static void setRateUsStutas(const std::string& key, bool rated);

@@ -225,7 +225,7 @@ void UIEyes::animateStartGroupDisease(int id, const std::string&) {
     eng::Node* spot = target_;
     if (!spot) return;
     if (id == 3) return moveSpotOntoEyes(spot);
-    if (id == 13) return;  // the eye shadow paints at its own pace
+    if (id == 13) return paintEyeShadow();
     if (id == 8) return startSpotFade(spot, false);
     if (id == 5) {
         spot->setUserData(&kCuringMark);
@@ -266,7 +266,16 @@ void UIEyes::playCureEffectOn(eng::Node* node, int z, eng::Vec2 position, float 
 
 void UIEyes::animateEndGroupDisease(int id, const std::string&) {
     if (id == 8 && target_ && plateNode_) return carrySpotToPlate(target_);
-    if (id == 13) return flyBackFromHook("eye shadow");
+    if (id == 13 && eyeShadowStep_ == 1 && otherShadowSpot_) {
+        // The first lid is painted: the brush moves on to the other one and paints again.
+        eyeShadowStep_ = 2;
+        target_ = otherShadowSpot_;
+        return playPropAnimate(0, 0, false, true);
+    }
+    if (id == 13) {
+        eyeShadowStep_ = 0;
+        eyeShadowColour_ = -1;
+    }
     clearPropAnimate();
 }
 

@@ -35,6 +35,7 @@ void UIEyes::stopBlink() {
 void UIEyes::setEyesClosed(bool closed) {
     if (eyesBlink_) eyesBlink_->setVisible(closed);
     if (eyesOpen_) eyesOpen_->setVisible(!closed);
+    showFalseLashes(!closed && !eyesStretched_);
 }
 
 void UIEyes::playEmotion(const char* animation, bool loop, int emotion) {
@@ -122,6 +123,7 @@ void UIEyes::resetEyeBallPos() {
 void UIEyes::stretchEyes() {
     playEmotion("stretcheyes", false, STRETCHING);
     eyesStretched_ = true;
+    showFalseLashes(false);
     for (int id : kHiddenWhileStretched)
         if (eng::Node* node = getDiseaseNode(id)) node->setVisible(false);
     if (eng::Node* node = getDiseaseNode(currentPropId_)) {
@@ -136,6 +138,7 @@ void UIEyes::stretchEyes() {
 void UIEyes::restoreEyes() {
     playEmotion("restoreeyes", false, RESTORING);
     eyesStretched_ = false;
+    showFalseLashes(eyesOpen_ == nullptr || eyesOpen_->isVisible());
     if (eng::Node* node = getDiseaseNode(currentPropId_)) node->setVisible(false);
     for (int id : kHiddenWhileStretched)
         if (eng::Node* node = getDiseaseNode(id)) node->setVisible(true);

@@ -526,10 +526,4 @@ void UIEyes::openUnlockDialog(eng::ui::Widget* icon) {
     eng::log("tool unlock dialog is not built yet (%s)", icon->getName().c_str());
 }
 
-void UIEyes::openMakeupPicker(const std::string& toolName) {
-    eng::log("make-up picker is not built yet (%s)", toolName.c_str());
-}
-
-void UIEyes::openEyeShadowPicker() { flyBackFromHook("eye-shadow picker"); }
 void UIEyes::openSterilisationDialog() { flyBackFromHook("sterilisation dialog"); }
-void UIEyes::popupSubPropsBar(int) { flyBackFromHook("vision test"); }
