@@ -254,12 +254,12 @@ ICON_X = [130, 257, 383, 510]
 # Per patient, the three variants: (page 0 tools, page 1 tools); a name ending in "*" is
 # locked until bought.
 BARS = {
-    "Role1Girl": [("zhijin yys qdg sj", "sdt jmg mt mb"), ("xyy yys nz mq", "pgj mt yanying jjm"), ("zhijin jdq bd yg", "xdq pw pgj jjm")],
-    "Role2Primitive": [("zhijin yg sj bd", "sdt xyy mt jjm"), ("zhijin mq nz qdg", "jdq pw pgj yanying"), ("yys yg fb xdq", "zhijin yt mb mt")],
-    "Role3Sor": [("yt yys zhijin jmg", "sdt pw jjm pgj"), ("bd nz xyy yg", "qdg sj mt yanying"), ("mq yt fb jdq", "zhijin xdq jjm mb")],
-    "Role4Teacher": [("yt zhijin yys fb", "sdt pw pgj mt"), ("yt bd mq jmg", "xyy qdg jjm yanying"), ("yt nz sj yg", "xdq jdq mb pgj")],
-    "Role5Atd": [("yys yt zhijin pw", "sdt jmg yanying mt"), ("xyy yt mq bd", "fb qdg pgj jjm"), ("zhijin nz yg sj", "jdq xdq mb yanying")],
-    "Role6Alien": [("jmg sdt yys qdg", "zhijin sj pgj jjm"), ("mq nz bd yg", "pw xyy mt yanying"), ("jmg fb jdq xdq", "yt zhijin mb jjm")],
+    "Role1Girl": [("zhijin yys qdg sj", "sdt jmg"), ("xyy yys nz mq", "pgj mt yanying jjm"), ("zhijin jdq bd yg", "xdq pw pgj jjm")],
+    "Role2Primitive": [("zhijin yg sj bd", "sdt xyy"), ("zhijin mq nz qdg", "jdq pw pgj yanying"), ("yys yg fb xdq", "zhijin yt mb mt")],
+    "Role3Sor": [("yt yys zhijin jmg", "sdt pw"), ("bd nz xyy yg", "qdg sj mt yanying"), ("mq yt fb jdq", "zhijin xdq jjm mb")],
+    "Role4Teacher": [("yt zhijin yys fb", "sdt pw"), ("yt bd mq jmg", "xyy qdg jjm yanying"), ("yt nz sj yg", "xdq jdq mb pgj")],
+    "Role5Atd": [("yys yt zhijin pw", "sdt jmg"), ("xyy yt mq bd", "fb qdg pgj jjm"), ("zhijin nz yg sj", "jdq xdq mb yanying")],
+    "Role6Alien": [("jmg sdt yys qdg", "zhijin sj"), ("mq nz bd yg", "pw xyy mt yanying"), ("jmg fb jdq xdq", "yt zhijin mb jjm")],
 }
 # The vision-test frame gives way to the glasses once the test is over: the glasses wait,
 # hidden, in its place.
