@@ -13,7 +13,7 @@ FONT = "font/fnt_mirabel1.fnt"
 
 # layout, item picture pattern, picture scale in the tile, title tint of the frame
 PICKERS = [
-    ("UISelYanJing", "dj_yanjing_%d.png", 0.6),
+    ("UISelYanJing", "dj_yanjing_%d.png", 0.56),
     ("UISelMeiTong", "dj_yingxing_%d.png", 1.2),
     ("UISelYanYing", "xz_yy_%d.png", 0.9),
     ("UISelJiaJieMao", "dj_jiajiemao_%d.png", 0.62),
@@ -34,11 +34,11 @@ def item(n, picture, scale):
     x, y = COLUMNS[(n - 1) % 2], ROWS[(n - 1) // 2]
     # Lashes are drawn off-centre around their eye; they sit a little to the left.
     shift = -30 if "jiajiemao" in picture else 0
-    lock = node("Sprite", "Lock", image={"frame": "pub_lock.png"}, position=[206, 56], scale=0.62, children=[
-        node("Sprite", "Img_Coin", image={"frame": "mk_coin.png"}, position=[4, -22], scale=1.2),
-        node("TextBMFont", "Text_Price", text=str(PRICE), font=FONT, position=[66, -22], scale=1.3)])
+    lock = node("Sprite", "Lock", image={"frame": "pub_lock.png"}, position=[202, 62], scale=0.6, children=[
+        node("Sprite", "Img_Coin", image={"frame": "mk_coin.png"}, position=[-30, -30], scale=1.2),
+        node("TextBMFont", "Text_Price", text=str(PRICE), font=FONT, position=[34, -30], scale=1.3)])
     return node("Button", "ListItem_%d" % n, normal={"frame": "mk_item_bg.png"}, position=[x, y], touchEnabled=True,
-                children=[node("Sprite", "Img_Item", image={"frame": picture % n}, position=[110 + shift, 56], scale=scale),
+                children=[node("Sprite", "Img_Item", image={"frame": picture % n}, position=[100 + shift, 56], scale=scale),
                           lock])
 
 

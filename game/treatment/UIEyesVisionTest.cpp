@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
@@ -85,6 +86,7 @@ void UIEyes::placeTrialLenses() {
         lens->setAnchorPoint({0.406f, 0.5f});
         lens->setScale(kLensRestScale);
         lens->setTag(i);
+        lens->setName("Lens_" + std::to_string(i));
         lens->setPosition(size.width * 0.5f - 230 + 115 * (i - 1) - 5, size.height * 0.5f);
         subBar_->addChild(lens);
         trialLenses_.emplace_back(lens);
@@ -204,6 +206,7 @@ void UIEyes::onRightLens() {
          }),
          eng::DelayTime::create(2.0f), eng::CallFunc::create([this, lens] {
              lens->setLocalZOrder(4);
+             lens->setName(eyesTested_ ? "Lens_Fitted_2" : "Lens_Fitted_1");
              fittedLenses_[eyesTested_ ? 1 : 0] = lens;
              lensCopy_.reset();
              if (eyesTested_ == 0) {
