@@ -234,20 +234,29 @@ TEST_F(MakeupScene, FalseLashesSitLowerAndTiltedForTheSorcerer) {
 TEST_F(MakeupScene, EyeShadowPaintsOneLidThenTheOtherAndANewColourReplacesTheOld) {
     UIEyes* scene = openEyes(0, 1);
     toPage1(scene);
-    auto apply = [&](int colour) {
-        dragTo(icon(scene, "dj_yanying"), eyes(scene));
+    // The brush is brought to one lid; that lid is painted first, whichever it is.
+    auto apply = [&](int colour, const char* lid) {
+        eng::Node* first = scene->getRoleLayout()->findWithByName(lid);
+        ASSERT_NE(first, nullptr);
+        bool doneBefore = scene->getPropToNowPropStutas("dj_yanying");
+        dragTo(icon(scene, "dj_yanying"), first->getWorldPosition());
         ASSERT_TRUE(dynamic_cast<UISelYanYing*>(scene->getOpenPicker()));
         EXPECT_EQ(scene->getEyeShadowColour(), -1);
         choose(scene, colour);
         EXPECT_EQ(scene->getEyeShadowColour(), colour);
         EXPECT_EQ(scene->getEyeShadowStep(), 1);
+        for (int i = 0; i < 60 * 30 && scene->getEyeShadowSprites().empty(); ++i) wait(1.0f / 60.0f);
+        ASSERT_EQ(scene->getEyeShadowSprites().size(), 1u);
+        EXPECT_EQ(scene->getTarget(), first);
+        EXPECT_LT(scene->getEyeShadowSprites()[0]->getWorldPosition().distance(first->getWorldPosition()), 1.0f);
+        EXPECT_EQ(scene->getPropToNowPropStutas("dj_yanying"), doneBefore) << "done only once both lids are painted";
         for (int i = 0; i < 60 * 30 && scene->getEyeShadowStep() == 1; ++i) wait(1.0f / 60.0f);
         EXPECT_EQ(scene->getEyeShadowStep(), 2) << "the brush moved on to the second lid";
         EXPECT_EQ(scene->getEyeShadowSprites().size(), 1u);
         for (int i = 0; i < 60 * 30 && scene->getDraggedCopy(); ++i) wait(1.0f / 60.0f);
         wait(2.0f);
     };
-    apply(2);
+    apply(2, "Img_Right");
     ASSERT_EQ(scene->getEyeShadowSprites().size(), 2u);
     EXPECT_TRUE(scene->getPropToNowPropStutas("dj_yanying"));
     EXPECT_EQ(scene->getEyeShadowColour(), -1);
@@ -255,7 +264,7 @@ TEST_F(MakeupScene, EyeShadowPaintsOneLidThenTheOtherAndANewColourReplacesTheOld
     EXPECT_EQ(frameOf(old.get()), "xz_yy_2.png");
     EXPECT_NE(scene->getEyeShadowSprites()[0]->isFlippedX(), scene->getEyeShadowSprites()[1]->isFlippedX());
 
-    apply(1);
+    apply(1, "Img_Left");
     EXPECT_EQ(old->getParent(), nullptr) << "the old colour is gone";
     ASSERT_EQ(scene->getEyeShadowSprites().size(), 2u);
     EXPECT_EQ(frameOf(scene->getEyeShadowSprites()[1].get()), "xz_yy_1.png");
