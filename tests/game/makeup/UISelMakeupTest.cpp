@@ -36,6 +36,7 @@ protected:
         picker->setIndex(0);
         picker->addCallBackFunc([this](int index, int item) { reports.push_back({index, item}); });
         GameManager::getInstance()->addChild(picker, 10);
+        kept.emplace_back(picker);  // so that a test may look at a picker that has closed
         wait(1.0f);  // the frame has popped in
         return picker;
     }
@@ -56,6 +57,7 @@ protected:
     std::string key(int n) const { return MakeupPickerTable::lockKey(GetParam(), n); }
 
     std::vector<std::pair<int, int>> reports;
+    std::vector<eng::RefPtr<UISelMakeup>> kept;
 };
 }  // namespace
 
