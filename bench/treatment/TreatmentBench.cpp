@@ -1,7 +1,8 @@
 // Prints frame figures (median, p95, worst) of the patient selection and of the treatment
-// scene while a tool is dragged (hint arrows pulsing, eyes blinking) and after it is dropped
-// (the tool animating, cure particles), the engine's own CPU share of that frame, and the
-// time from the tap to the first treatment frame.
+// scene: idle, the two seconds after a tool is picked up (the face animating, hint arrows
+// pulsing, the help picture), while it is dragged, and after it is dropped (the tool
+// animating, cure particles); the engine's own CPU share of that frame, and the time from
+// the tap to the first treatment frame.
 //
 //   mirabel_bench_treatment [patient 0..5] [variant 0..2]
 
@@ -120,7 +121,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::Vec2 from = tool->getWorldPosition();
+    std::vector<double> idle = timeFrames(120);
     touch(eng::EventTouch::Phase::BEGAN, from);
+    std::vector<double> held = timeFrames(120);
     std::vector<double> dragging;
     for (int i = 0; i < 120; ++i) {
         touch(eng::EventTouch::Phase::MOVED, from + eng::Vec2{0, static_cast<float>(i)});
@@ -141,6 +144,8 @@ int main(int argc, char** argv) {
     std::printf("treatment benchmark (headless, software renderer, 640x1136, %s variant %d)\n",
                 EyesData::getInstance()->getRoleResPath().c_str(), variant);
     print("selection steady frame", selection);
+    print("treatment idle", figures(idle));
+    print("treatment, tool picked up", figures(held));
     print("treatment, tool dragged", figures(dragging));
     print("treatment, tool working", figures(working));
     print("engine CPU, tool working", engineCpu);

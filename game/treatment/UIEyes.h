@@ -199,6 +199,12 @@ private:
     static bool isOpenSpot(const eng::Node* node);
     void flyBackFromHook(const char* what);
     void moveSpotOntoEyes(eng::Node* spot);
+    void spreadCureOverSpot(eng::Node* spot);
+    void fadeSpotWithoutCure(eng::Node* spot);
+    void leaveSpotForEyeShadow(eng::Node* spot);
+    void carryTargetToPlate();
+    void endEyeShadowStroke();
+    void openVisionTest();
     void addPupilSpots(eng::Node* diseaseNode);
     eng::Node* findInRole(const char* name) const;
     void showPicker(UISelMakeup* picker, void (UIEyes::*callback)(int, int));

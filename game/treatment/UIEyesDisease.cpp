@@ -1,6 +1,7 @@
 // The eye problems of a visit: their layouts, hint arrows, targets, what a tool does when it
 // arrives and when it is finished, and the rules that mark a tool done.
 #include <limits>
+#include <map>
 
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
@@ -222,25 +223,36 @@ void UIEyes::moveSpotOntoEyes(eng::Node* spot) {
 }
 
 void UIEyes::animateStartGroupDisease(int id, const std::string&) {
+    using Arrival = void (UIEyes::*)(eng::Node*);
+    // How a spot goes when its tool arrives; the others fade and sparkle.
+    static const std::map<int, Arrival> kArrivals = {
+        {3, &UIEyes::moveSpotOntoEyes},
+        {5, &UIEyes::spreadCureOverSpot},
+        {8, &UIEyes::fadeSpotWithoutCure},
+        {13, &UIEyes::leaveSpotForEyeShadow},
+    };
     eng::Node* spot = target_;
     if (!spot) return;
-    if (id == 3) return moveSpotOntoEyes(spot);
-    if (id == 13) return paintEyeShadow();
-    if (id == 8) return startSpotFade(spot, false);
-    if (id == 5) {
-        spot->setUserData(&kCuringMark);
-        eng::Node* parent = spot->getParent();
-        eng::WeakPtr<eng::Node> weakParent(parent);
-        eng::Vec2 at = spot->getPosition();
-        eng::Size size = spot->getContentSize();
-        spot->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::FadeTo::create(1.0f, 0),
-                                               eng::CallFunc::create([this, weakParent, at, size] {
-                                                   if (eng::Node* p = weakParent.get()) playCureEffectOn(p, 9, at, size.width, size.height);
-                                               }),
-                                               eng::RemoveSelf::create()}));
-        return;
-    }
-    startSpotFade(spot, true);
+    auto special = kArrivals.find(id);
+    if (special != kArrivals.end()) (this->*(special->second))(spot);
+    else startSpotFade(spot, true);
+}
+
+void UIEyes::fadeSpotWithoutCure(eng::Node* spot) { startSpotFade(spot, false); }
+
+// The lid stays; the shadow is painted over it.
+void UIEyes::leaveSpotForEyeShadow(eng::Node*) { paintEyeShadow(); }
+
+void UIEyes::spreadCureOverSpot(eng::Node* spot) {
+    spot->setUserData(&kCuringMark);
+    eng::WeakPtr<eng::Node> weakParent(spot->getParent());
+    eng::Vec2 at = spot->getPosition();
+    eng::Size size = spot->getContentSize();
+    spot->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::FadeTo::create(1.0f, 0),
+                                           eng::CallFunc::create([this, weakParent, at, size] {
+                                               if (eng::Node* p = weakParent.get()) playCureEffectOn(p, 9, at, size.width, size.height);
+                                           }),
+                                           eng::RemoveSelf::create()}));
 }
 
 void UIEyes::createCureEffect() {
@@ -265,17 +277,30 @@ void UIEyes::playCureEffectOn(eng::Node* node, int z, eng::Vec2 position, float 
 // Animation end -----------------------------------------------------------------------
 
 void UIEyes::animateEndGroupDisease(int id, const std::string&) {
-    if (id == 8 && target_ && plateNode_) return carrySpotToPlate(target_);
-    if (id == 13 && eyeShadowStep_ == 1 && otherShadowSpot_) {
+    using Ending = void (UIEyes::*)();
+    static const std::map<int, Ending> kEndings = {
+        {8, &UIEyes::carryTargetToPlate},
+        {13, &UIEyes::endEyeShadowStroke},
+    };
+    auto special = kEndings.find(id);
+    if (special != kEndings.end()) (this->*(special->second))();
+    else clearPropAnimate();
+}
+
+void UIEyes::carryTargetToPlate() {
+    if (target_ && plateNode_) carrySpotToPlate(target_);
+    else clearPropAnimate();
+}
+
+void UIEyes::endEyeShadowStroke() {
+    if (eyeShadowStep_ == 1 && otherShadowSpot_) {
         // The first lid is painted: the brush moves on to the other one and paints again.
         eyeShadowStep_ = 2;
         target_ = otherShadowSpot_;
         return playPropAnimate(0, 0, false, true);
     }
-    if (id == 13) {
-        eyeShadowStep_ = 0;
-        eyeShadowColour_ = -1;
-    }
+    eyeShadowStep_ = 0;
+    eyeShadowColour_ = -1;
     clearPropAnimate();
 }
 
@@ -311,14 +336,22 @@ void UIEyes::carrySpotToPlate(eng::Node* spot) {
 }
 
 void UIEyes::animateEndSingleDisease(int id, const std::string&) {
-    if (id == 10) return openSterilisationDialog();
-    if (id == 9) return popupSubPropsBar(0);
+    using Ending = void (UIEyes::*)();
+    // Tools whose end opens a dialog of its own; the others go home and take their picture.
+    static const std::map<int, Ending> kEndings = {
+        {9, &UIEyes::openVisionTest},
+        {10, &UIEyes::openSterilisationDialog},
+    };
+    auto special = kEndings.find(id);
+    if (special != kEndings.end()) return (this->*(special->second))();
     clearPropAnimate();
     eng::Node* node = getDiseaseNode(id);
     if (!node) return;
     node->runAction(eng::Sequence::create({eng::FadeOut::create(0.5f), eng::RemoveSelf::create()}));
     forgetDiseaseNode(id);
 }
+
+void UIEyes::openVisionTest() { popupSubPropsBar(0); }
 
 void UIEyes::shaJunCallBack(bool ok) {
     if (ok && germNode_) {

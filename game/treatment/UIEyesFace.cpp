@@ -3,6 +3,7 @@
 #include "engine/action/Actions.h"
 #include "engine/ui/ActionTimeline.h"
 #include "game/services/ToolHelper.h"
+#include "game/treatment/DiseaseTable.h"
 #include "game/treatment/UIEyes.h"
 
 namespace {
@@ -10,8 +11,6 @@ constexpr float kFearSeconds = 1.0f;
 constexpr float kLeftEyeballFactorY = 0.025f;
 constexpr float kRightEyeballFactorY = 0.022f;
 constexpr float kEyeballFactorX = 0.01f;
-// The tools whose problems are hidden while the eyes are held open.
-constexpr int kHiddenWhileStretched[] = {22, 5};
 }  // namespace
 
 void UIEyes::initEyeBallPos() {
@@ -124,8 +123,8 @@ void UIEyes::stretchEyes() {
     playEmotion("stretcheyes", false, STRETCHING);
     eyesStretched_ = true;
     showFalseLashes(false);
-    for (int id : kHiddenWhileStretched)
-        if (eng::Node* node = getDiseaseNode(id)) node->setVisible(false);
+    for (const DiseaseRow& row : DiseaseTable::rows())
+        if (eng::Node* node = row.hiddenWhileStretched ? getDiseaseNode(row.id) : nullptr) node->setVisible(false);
     if (eng::Node* node = getDiseaseNode(currentPropId_)) {
         node->stopAllActions();
         node->setOpacity(0);
@@ -140,6 +139,6 @@ void UIEyes::restoreEyes() {
     eyesStretched_ = false;
     showFalseLashes(eyesOpen_ == nullptr || eyesOpen_->isVisible());
     if (eng::Node* node = getDiseaseNode(currentPropId_)) node->setVisible(false);
-    for (int id : kHiddenWhileStretched)
-        if (eng::Node* node = getDiseaseNode(id)) node->setVisible(true);
+    for (const DiseaseRow& row : DiseaseTable::rows())
+        if (eng::Node* node = row.hiddenWhileStretched ? getDiseaseNode(row.id) : nullptr) node->setVisible(true);
 }

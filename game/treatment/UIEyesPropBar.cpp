@@ -335,6 +335,7 @@ void UIEyes::onTouchPropBegan(eng::ui::Widget* icon) {
         return;
     }
     createDraggedCopy(icon);
+    hitAreas_.clear();
     const T_PropBaseData* record = EyesData::getInstance()->getPropBaseData(name);
     if (record) loadPropAnimation(*record);
     // A hidden widget loses the touch it holds, so the icon is only made transparent.
@@ -351,7 +352,6 @@ void UIEyes::onTouchPropBegan(eng::ui::Widget* icon) {
     }
     if (isDone(name) && name != kEyeShadowTool) return;
     createRoleFearAnimate();
-    hitAreas_.clear();
     auto prompt = promptHandlers_.find(record->id);
     if (prompt != promptHandlers_.end()) (this->*(prompt->second))(record->id, name, true);
     removeGlasses();

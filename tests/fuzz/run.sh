@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
-read -r -a TARGETS <<<"${FUZZ_TARGETS:-layout plist fnt settings version zip particle language script}"
+read -r -a TARGETS <<<"${FUZZ_TARGETS:-layout plist fnt settings version zip particle language script props}"
 TOTAL=${FUZZ_TOTAL_SECONDS:-63}
 SECONDS_EACH=${FUZZ_SECONDS:-$(( TOTAL / ${#TARGETS[@]} > 1 ? TOTAL / ${#TARGETS[@]} : 1 ))}
 
@@ -35,6 +35,7 @@ for t in "${TARGETS[@]}"; do
     particle) cp assets/data/Particle/*.plist "$work"/ 2>/dev/null || true ;;
     language) cp assets/data/Config/Language_*.json "$work"/ 2>/dev/null || true ;;
     script) cp tests/e2e/*.script "$work"/ 2>/dev/null || true ;;
+    props) cp assets/data/Config/Data_Prop.json "$work"/ ;;
   esac
   echo "fuzz_$t: ${SECONDS_EACH}s"
   if ! "$BUILD/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \

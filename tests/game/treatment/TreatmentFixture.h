@@ -20,6 +20,7 @@
 //           dj_pw (spray, no animation file)
 //   page 1: dj_mb (no problem)
 // Variant 1 holds dj_qdg, a locked dj_jdq, dj_bd (two bruises) and dj_fdj (three germs).
+// "Role2Primitive" has the same face with dj_zhijin (two tears) and dj_bd.
 class TreatmentFixture : public GameFixture {
 protected:
     void SetUp() override {
@@ -114,7 +115,7 @@ private:
                R"(,"tracks":[{"node":"Tip","property":"rotation","keys":[{"frame":0,"value":0},{"frame":30,"value":20}]}]}})";
     }
     void writeFixture() {
-        write("UIFile/UIRole1Girl.csb", R"({"type":"Node","name":"UIRole1Girl","designSize":[640,1136],"children":[
+        const std::string patient = R"({"type":"Node","name":"UIRole1Girl","designSize":[640,1136],"children":[
           {"type":"Node","name":"role_eyes","position":[120,600],"size":[400,200],"children":[
             {"type":"Node","name":"role_eyes_open","children":[
               {"type":"Node","name":"eyeball_left","position":[100,100]},
@@ -132,7 +133,9 @@ private:
             {"name":"idle","start":0,"end":20},{"name":"smile","start":20,"end":40},{"name":"fear","start":40,"end":60},
             {"name":"cry","start":60,"end":80},{"name":"unhappy","start":80,"end":100},{"name":"stretcheyes","start":100,"end":120},
             {"name":"restoreeyes","start":120,"end":140},{"name":"keepstretch","start":140,"end":160}],
-            "tracks":[{"node":"role_eyes","property":"scale","keys":[{"frame":0,"value":1},{"frame":160,"value":1}]}]}})");
+            "tracks":[{"node":"role_eyes","property":"scale","keys":[{"frame":0,"value":1},{"frame":160,"value":1}]}]}})";
+        write("UIFile/UIRole1Girl.csb", patient);
+        write("UIFile/UIRole2Primitive.csb", patient);
         write("UIFile/UIMenu.csb", R"({"type":"Node","name":"UIMenu","children":[
           {"type":"Panel","name":"Button_Home","position":[60,1080],"size":[80,80],"anchor":[0.5,0.5],"touchEnabled":true},
           {"type":"Panel","name":"Button_Huli","position":[580,1080],"size":[80,80],"anchor":[0.5,0.5],"touchEnabled":true}]})");
@@ -141,6 +144,8 @@ private:
                   icon("dj_mb", 720)));
         write("UIFile/UIProp/UIProp_Role1Girl_1.csb", bar(icon("dj_qdg", 80) + "," + icon("dj_jdq", 200, true) + "," + icon("dj_bd", 320) + "," +
                                                                 icon("dj_fdj", 440)));
+        write("UIFile/UIProp/UIProp_Role2Primitive_0.csb", bar(icon("dj_zhijin", 80) + "," + icon("dj_bd", 200)));
+        write("UIFile/UIEyes/UIYanLei.csb", spots("yanlei_", {{-100, -40}, {100, -40}}));
         write("UIFile/UIEyes/UIGeDaPian.csb", spots("gedapian_", {{-100, 0}, {0, 60}, {100, 0}}));
         write("UIFile/UIEyes/UILvSeNianYe.csb", spots("lvse_", {{-80, 0}, {80, 0}}));
         write("UIFile/UIEyes/UIDaDouDou.csb", spots("dadou_", {{0, 0}}));
@@ -153,6 +158,7 @@ private:
         write("UIFile/Animation/Animate_dj_jdq.csb", animation("dj_jdq"));
         write("UIFile/Animation/Animate_dj_bd.csb", animation("dj_bd"));
         write("UIFile/Animation/Animate_dj_fdj.csb", animation("dj_fdj"));
+        write("UIFile/Animation/Animate_dj_zhijin.csb", animation("dj_zhijin"));
     }
 
     std::filesystem::path root_;

@@ -340,6 +340,27 @@ TEST_F(TreatmentScene, GermsPopUpInTurnAndStayUntilSterilised) {
     EXPECT_TRUE(done("dj_fdj"));
 }
 
+TEST_F(TreatmentScene, ACavemanInTearsDoesNotCryAtAPainfulTool) {
+    EyesData::getInstance()->setRoleResPath(1);
+    UIEyes* scene = openEyes(0);
+    auto criesDuringUse = [&](const char* spot) {
+        bool cried = false;
+        dragTo("dj_bd", find(spot)->getWorldPosition());
+        for (int i = 0; i < 600 && scene->getDraggedCopy(); ++i) {
+            wait(1.0f / 60.0f);
+            cried = cried || scene->getEmotion() == UIEyes::CRY;
+        }
+        wait(2.1f);
+        return cried;
+    };
+    EXPECT_FALSE(criesDuringUse("yuqing_1"));
+    use("dj_zhijin", "yanlei_1");
+    wait(2.1f);
+    use("dj_zhijin", "yanlei_2");
+    ASSERT_EQ(scene->getDiseaseNode(22), nullptr);
+    EXPECT_TRUE(criesDuringUse("yuqing_2"));
+}
+
 TEST_F(TreatmentScene, DamagedCatalogueGivesAPlayableSceneWithoutProblems) {
     write("Config/Data_Prop.json", "[{\"ID\": 0, \"EN_Name\": ");
     EyesData::reset();
