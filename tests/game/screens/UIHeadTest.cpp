@@ -145,13 +145,14 @@ TEST_F(TitleScreen, ButtonsTappedMidEntranceEndAtTheirRestingPlace) {
     eng::Size win = eng::Director::getInstance()->getWinSize();
     // The corner buttons fly from 0.25 s to 0.75 s; Play zooms in from 0.25 s to 0.85 s.
     wait(0.5f);
-    eng::Node* music = find(head, "Button_Music");
-    eng::Node* play = find(head, "Button_Play");
+    // Held: Play's press leaves the title screen, which frees its buttons.
+    eng::RefPtr<eng::Node> music(find(head, "Button_Music"));
+    eng::RefPtr<eng::Node> play(find(head, "Button_Play"));
     eng::Vec2 playRest = play->getPosition();
     ASSERT_FALSE(music->getPosition().fuzzyEquals({70, win.height - 70}, 1.0f));
     ASSERT_GT(play->getScale(), 1.05f);
-    tap(music);
-    tap(play);
+    tap(music.get());
+    tap(play.get());
     wait(0.7f);
     EXPECT_TRUE(music->getPosition().fuzzyEquals({70, win.height - 70}, 0.01f));
     EXPECT_FLOAT_EQ(play->getScale(), 1.0f);
