@@ -175,6 +175,16 @@ TEST_F(MakeupScene, GlassesPickerClosedWithoutAChoiceLeavesTheGlassesNotDoneAndP
     EXPECT_LT(scene->getGlasses()->getWorldPosition().distance(eyes(scene)), 1.0f);
     EXPECT_EQ(scene->getGlasses()->getRotation(), 0.0f);
     EXPECT_EQ(frameOf(scene->getGlasses()), "dj_yanjing_2.png");
+
+    // Another tool at work: off while it is used, back on once it is home.
+    tap(scene->getRoleLayout()->findWithByName("Button_Left"));
+    wait(1.2f);
+    dragTo(icon(scene, "dj_xyy"), eyes(scene));
+    wait(0.6f);
+    EXPECT_GT(scene->getGlasses()->getWorldPosition().distance(eyes(scene)), 400.0f);
+    for (int i = 0; i < 60 * 10 && scene->getDraggedCopy(); ++i) wait(1.0f / 60.0f);
+    wait(0.6f);
+    EXPECT_LT(scene->getGlasses()->getWorldPosition().distance(eyes(scene)), 1.0f);
 }
 
 TEST_F(MakeupScene, ColouredLensesChosenAgainOnlyChangePictureAndJumpInAgain) {
