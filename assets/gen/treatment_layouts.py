@@ -254,23 +254,27 @@ ICON_X = [130, 257, 383, 510]
 # Per patient, the three variants: (page 0 tools, page 1 tools); a name ending in "*" is
 # locked until bought.
 BARS = {
-    "Role1Girl": [("zhijin yys qdg sj", "sdt jmg"), ("xyy yys nz mq", "fb yt fdj"), ("zhijin jdq bd yg", "xdq pw")],
-    "Role2Primitive": [("zhijin yg sj bd", "sdt xyy"), ("zhijin mq nz qdg", "jdq pw fdj"), ("yys yg fb xdq", "zhijin yt")],
-    "Role3Sor": [("yt yys zhijin jmg", "sdt pw"), ("bd nz xyy yg", "qdg sj fdj"), ("mq yt fb jdq", "zhijin xdq")],
-    "Role4Teacher": [("yt zhijin yys fb", "sdt pw"), ("yt bd mq jmg", "xyy qdg fdj"), ("yt nz sj yg", "xdq jdq")],
-    "Role5Atd": [("yys yt zhijin pw", "sdt jmg"), ("xyy yt mq bd", "fb qdg fdj"), ("zhijin nz yg sj", "jdq xdq")],
-    "Role6Alien": [("jmg sdt yys qdg", "zhijin sj"), ("mq nz bd yg", "pw xyy fdj"), ("jmg fb jdq xdq", "yt zhijin")],
+    "Role1Girl": [("zhijin yys qdg sj", "sdt jmg"), ("xyy yys nz mq", "fb yt fdj"), ("xyy yys nz mq", "pgj mt yanying jjm")],
+    "Role2Primitive": [("zhijin yg sj bd", "sdt xyy"), ("zhijin mq nz qdg", "jdq pw fdj yanying"), ("yys yg fb xdq", "zhijin yt mb mt")],
+    "Role3Sor": [("yt yys zhijin jmg", "sdt pw"), ("bd nz xyy yg", "qdg sj fdj mt"), ("mq yt fb jdq", "zhijin xdq jjm mb")],
+    "Role4Teacher": [("yt zhijin yys fb", "sdt pw"), ("yt bd mq jmg", "xyy qdg fdj yanying"), ("yt nz sj yg", "xdq jdq mb pgj")],
+    "Role5Atd": [("yys yt zhijin pw", "sdt jmg"), ("xyy yt mq bd", "fb qdg fdj pgj"), ("zhijin nz yg sj", "jdq xdq mb yanying")],
+    "Role6Alien": [("jmg sdt yys qdg", "zhijin sj"), ("mq nz bd yg", "pw xyy fdj mt"), ("jmg fb jdq xdq", "yt zhijin mb jjm")],
 }
+# The vision-test frame gives way to the glasses once the test is over: the glasses wait,
+# hidden, in its place.
+HIDDEN_BESIDE = {"pgj": "yj"}
 
 
-def icon(tool, x, locked):
+def icon(tool, x, locked, visible=True):
     name = "dj_" + tool
     inner = [node("ImageView", "Img_Icon", image={"frame": name + ".png"}, position=[60, 60]),
              node("Node", "A_" + name, position=[60, 60], anchor=[0.5, 0.5], scale=0.75)]
     if locked:
         inner.append(node("Panel", "Panel_Lock", size=[120, 120], anchor=[0.5, 0.5], position=[60, 60], children=[
             node("ImageView", "Img_Lock", image={"frame": "prop_lock.png"}, position=[60, 60])]))
-    return node("Panel", name, size=[120, 120], anchor=[0.5, 0.5], position=[x, 0], touchEnabled=True, children=[
+    extra = {} if visible else {"visible": False}
+    return node("Panel", name, size=[120, 120], anchor=[0.5, 0.5], position=[x, 0], touchEnabled=True, **extra, children=[
         node("Panel", "Panel_Scale", size=[120, 120], anchor=[0.5, 0.5], position=[60, 60], scale=0.8,
              children=inner)])
 
@@ -280,6 +284,8 @@ def tool_bar(role, variant, pages):
     for page, tools in enumerate(pages):
         for slot, tool in enumerate(tools.split()):
             icons.append(icon(tool.rstrip("*"), ICON_X[slot] + 640 * page, tool.endswith("*")))
+            if tool.rstrip("*") in HIDDEN_BESIDE:
+                icons.append(icon(HIDDEN_BESIDE[tool.rstrip("*")], ICON_X[slot] + 640 * page, False, visible=False))
     return {"version": 1, "type": "Node", "name": "UIProp_%s_%d" % (role, variant), "designSize": DESIGN,
             "spriteSheets": ["ImgRes/Prop.plist"],
             "children": [node("Panel", "Panel_Parent", size=[1280, 10], anchor=[0, 0], position=[0, 0],

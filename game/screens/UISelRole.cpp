@@ -221,9 +221,8 @@ void UISelRole::choosePatient(int number) {
 }
 
 void UISelRole::buyUfo(eng::Node* panel) {
-    // A second tap finds the patient bought; the purse refuses a spend it cannot cover.
-    if (TRUserData::getUFOLockStutas(TRUserData::kUFO, false) || !TRUserData::changePlayerGold(-kUfoPrice)) return;
-    TRUserData::setUFOLockStutas(TRUserData::kUFO, true);
+    // A second tap finds the patient bought and pays nothing.
+    if (!TRUserData::spendGold(kUfoPrice, TRUserData::kUFO, TRUserData::UnlockKey::Bool)) return;
     panel->setVisible(false);
     updateGold();
     if (auto* particle = eng::ParticleSystemQuad::create(kParticle)) {

@@ -137,14 +137,14 @@ void UISign::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType t
 void UISign::buySticker(eng::ui::Widget* cell) {
     int index = cell->getTag();
     // Bought already (a late second tap): nothing more to pay.
-    if (index < 0 || index >= kStickers || TRUserData::getSignLockStutas("ColumnName_SignLock%d", index, false)) return;
-    if (!TRUserData::changePlayerGold(-kPrice)) return;
+    if (index < 0 || index >= kStickers ||
+        !TRUserData::spendGold(kPrice, TRUserData::signLockKey(index), TRUserData::UnlockKey::Bool))
+        return;
     TRMusicPlay::playEffect2Sound();
     auto* button = dynamic_cast<eng::ui::Widget*>(findBelow(cell, "Button_Item"));
     if (eng::Node* lock = button ? findBelow(button, "Panel_Lock") : nullptr) lock->setVisible(false);
     setTouchable(button, true);
     cell->setTouchEnabled(false);
-    TRUserData::setSignLockStutas("ColumnName_SignLock%d", index, true);
     if (AppDelegate* app = AppDelegate::getInstance()) app->trackEvent("TrackEvent_Sign");
 }
 

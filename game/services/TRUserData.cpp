@@ -1,5 +1,6 @@
 #include "game/services/TRUserData.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/platform/UserDefault.h"
@@ -51,16 +52,32 @@ void TRUserData::setPlayerGoldValue(const std::string&, int gold) { store()->set
 int TRUserData::getPlayerGoldValue(const std::string&, int defaultValue) {
     return store()->getIntegerForKey(kGold, defaultValue);
 }
-bool TRUserData::changePlayerGold(int delta) {
-    long long balance = static_cast<long long>(getPlayerGoldValue(kGold, 0)) + delta;
-    if (balance < 0) return false;
-    if (balance > std::numeric_limits<int>::max()) balance = std::numeric_limits<int>::max();
-    setPlayerGoldValue(kGold, static_cast<int>(balance));
-    return true;
-}
 void TRUserData::setUFOLockStutas(const std::string&, bool bought) { store()->setBoolForKey(kUFO, bought); }
 bool TRUserData::getUFOLockStutas(const std::string&, bool defaultValue) {
     return store()->getBoolForKey(kUFO, defaultValue);
+}
+
+bool TRUserData::changePlayerGold(int delta, const std::string& unlockKey, UnlockKey kind) {
+    if (!unlockKey.empty()) {
+        bool owned = kind == UnlockKey::Bool ? store()->getBoolForKey(unlockKey.c_str(), false)
+                                             : store()->getIntegerForKey(unlockKey.c_str(), 0) != 0;
+        if (owned) return false;
+    }
+    long long balance = static_cast<long long>(store()->getIntegerForKey(kGold, 0)) + delta;
+    if (balance < 0) return false;
+    balance = std::min<long long>(balance, std::numeric_limits<int>::max());
+    eng::UserDefault::Batch batch(store());
+    store()->setIntegerForKey(kGold, static_cast<int>(balance));
+    if (!unlockKey.empty()) {
+        if (kind == UnlockKey::Bool) store()->setBoolForKey(unlockKey.c_str(), true);
+        else store()->setIntegerForKey(unlockKey.c_str(), 1);
+    }
+    batch.commit();
+    return true;
+}
+
+bool TRUserData::spendGold(int price, const std::string& unlockKey, UnlockKey kind) {
+    return price >= 0 && changePlayerGold(-price, unlockKey, kind);
 }
 
 void TRUserData::setPropLockStutas(const std::string& key, bool bought) { store()->setBoolForKey(key.c_str(), bought); }

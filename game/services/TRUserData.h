@@ -16,11 +16,17 @@ public:
     static bool getMusicLockStutas(const std::string& ignored, bool defaultValue);
     static void setPlayerGoldValue(const std::string& ignored, int gold);
     static int getPlayerGoldValue(const std::string& ignored, int defaultValue);
-    // The one way a screen spends or earns gold: reads the balance, refuses a spend it does
-    // not cover (false, nothing stored), else stores the new balance in one write.
-    static bool changePlayerGold(int delta);
     static void setUFOLockStutas(const std::string& ignored, bool bought);
     static bool getUFOLockStutas(const std::string& ignored, bool defaultValue);
+
+    // The one way gold moves. Reads the balance; refuses (false, nothing stored) a change it
+    // does not cover, or a purchase whose unlock key is already set; else stores the new
+    // balance, and the unlock key when one is named, in one durable write. Gold never goes
+    // below 0.
+    enum class UnlockKey { Bool, Integer };
+    static bool changePlayerGold(int delta, const std::string& unlockKey = "", UnlockKey kind = UnlockKey::Bool);
+    // A purchase: changePlayerGold(-price) together with its unlock key.
+    static bool spendGold(int price, const std::string& unlockKey, UnlockKey kind);
 
     static void setPropLockStutas(const std::string& key, bool bought);
     static bool getPropLockStutas(const std::string& key, bool defaultValue);

@@ -97,6 +97,25 @@ void UIEyes::resetState() {
     propAnimation_ = nullptr;
     propTimeline_ = nullptr;
     helpPicture_ = nullptr;
+    otherShadowSpot_.reset();
+    shadowSprites_.clear();
+    openPicker_ = eng::WeakPtr<UISelMakeup>();
+    glasses_.reset();
+    glassesRest_ = {0, 0};
+    lensLeft_.reset();
+    lensRight_.reset();
+    lashLeft_.reset();
+    lashRight_.reset();
+    subBar_.reset();
+    trialLenses_.clear();
+    pickedLens_.reset();
+    lensCopy_.reset();
+    chart_.reset();
+    fittedLenses_[0].reset();
+    fittedLenses_[1].reset();
+    currentLens_ = -1;
+    eyesTested_ = 0;
+    fitting_ = visionTestComplete_ = false;
 }
 
 eng::Node* UIEyes::findInRole(const char* name) const {

@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/Sprite.h"
 #include "game/frame/BaseLayer.h"
 #include "game/frame/BaseNode.h"
 #include "game/treatment/T_NowPropStutas.h"
 
+class UISelMakeup;
 namespace eng {
+class Event;
 class Sprite;
+class Touch;
 namespace ui {
 class ActionTimeline;
 }
@@ -96,10 +100,31 @@ public:
     virtual void openEyeShadowPicker();
     virtual void openUnlockDialog(eng::ui::Widget* icon);
     virtual void openResultScreen();
-    virtual void removeGlasses() {}
-    virtual void resetGlasses() {}
-    virtual void checkIsNeedChangeProps() {}
+    virtual void removeGlasses();
+    virtual void resetGlasses();
+    virtual void checkIsNeedChangeProps();
     virtual void showClockAnimate();
+
+    // The vision test: a bar of trial lenses fitted in front of each eye under a chart.
+    void popdownSubPropsBar();
+    void onPopdownSubPropsBarOver();
+    void resetOptometryBox();
+    void updateOptometryTableView();
+    void playOptometryAnimat();
+    void onOptometryFitting();
+    bool onSubBarTouchBegan(eng::Touch* touch, eng::Event* event);
+    void onSubBarTouchMoved(eng::Touch* touch, eng::Event* event);
+    void onSubBarTouchEnded(eng::Touch* touch, eng::Event* event);
+
+    // Make-up pickers and what they put on the face.
+    void createSelYanJingDialog(eng::Vec2 position);
+    void createSelMeiTongDialog(eng::Vec2 position);
+    void createSelYanYingDialog(eng::Vec2 position);
+    void createSelJiaJieMaoDialog(eng::Vec2 position);
+    void yanjingDialogCallBack(int index, int item);
+    void meitongDialogCallBack(int index, int item);
+    void jiajiemaoDialogCallBack(int index, int item);
+    void yanyingDialogCallBack(int index, int item);
 
     // State, for the screen's owner and tests.
     int getEmotion() const { return emotion_; }
@@ -118,6 +143,21 @@ public:
     BaseNode* getRoleLayout() const { return roleLayout_; }
     eng::Node* getTiShiPanel() const { return tishiPanel_; }
     int getEyeShadowColour() const { return eyeShadowColour_; }
+    int getEyeShadowStep() const { return eyeShadowStep_; }
+    const std::vector<eng::RefPtr<eng::Sprite>>& getEyeShadowSprites() const { return shadowSprites_; }
+    UISelMakeup* getOpenPicker() const;
+    eng::Sprite* getGlasses() const { return glasses_.get(); }
+    eng::Sprite* getColouredLens(int side) const { return (side ? lensRight_ : lensLeft_).get(); }
+    eng::Sprite* getFalseLash(int side) const { return (side ? lashRight_ : lashLeft_).get(); }
+    eng::Sprite* getSubBar() const { return subBar_.get(); }
+    eng::Sprite* getVisionChart() const { return chart_.get(); }
+    eng::Sprite* getFittedLens(int eye) const { return fittedLenses_[eye ? 1 : 0].get(); }
+    const std::vector<eng::RefPtr<eng::Sprite>>& getTrialLenses() const { return trialLenses_; }
+    int getRightLensIndex() const { return rightLens_; }
+    int getCurrentLensIndex() const { return currentLens_; }
+    int getEyesTested() const { return eyesTested_; }
+    bool isVisionTestComplete() const { return visionTestComplete_; }
+    bool isFitting() const { return fitting_; }
     void setEyeShadowColour(int colour) { eyeShadowColour_ = colour; }
 
 private:
@@ -157,7 +197,6 @@ private:
     void playCureEffectAt(eng::Vec2 world);
     static bool isCuring(const eng::Node* spot);
     static bool isOpenSpot(const eng::Node* node);
-    void flyBackFromHook(const char* what);
     void moveSpotOntoEyes(eng::Node* spot);
     void spreadCureOverSpot(eng::Node* spot);
     void fadeSpotWithoutCure(eng::Node* spot);
@@ -167,6 +206,15 @@ private:
     void openVisionTest();
     void addPupilSpots(eng::Node* diseaseNode);
     eng::Node* findInRole(const char* name) const;
+    void showPicker(UISelMakeup* picker, void (UIEyes::*callback)(int, int));
+    void afterMakeupChoice();
+    void showFalseLashes(bool show);
+    void paintEyeShadow();
+    void placeTrialLenses();
+    void onRightLens();
+    void onWrongLens();
+    eng::Vec2 lensDestination() const;
+    eng::Vec2 eyesWorldPos() const;
     void logMissing(const char* layout, const char* name) const;
 
     std::map<int, InitHandler> initHandlers_;
@@ -222,4 +270,27 @@ private:
     BaseNode* plateNode_ = nullptr;
     int eyeShadowColour_ = -1;
     int eyeShadowStep_ = 0;
+    eng::RefPtr<eng::Node> otherShadowSpot_;
+    std::vector<eng::RefPtr<eng::Sprite>> shadowSprites_;
+
+    // Make-up.
+    eng::WeakPtr<UISelMakeup> openPicker_;
+    eng::RefPtr<eng::Sprite> glasses_;
+    eng::Vec2 glassesRest_;
+    eng::RefPtr<eng::Sprite> lensLeft_, lensRight_;
+    eng::RefPtr<eng::Sprite> lashLeft_, lashRight_;
+
+    // Vision test.
+    eng::RefPtr<eng::Sprite> subBar_;
+    std::vector<eng::RefPtr<eng::Sprite>> trialLenses_;
+    eng::RefPtr<eng::Sprite> pickedLens_;
+    eng::RefPtr<eng::Sprite> lensCopy_;
+    eng::RefPtr<eng::Sprite> chart_;
+    eng::RefPtr<eng::Sprite> fittedLenses_[2];
+    eng::Vec2 lensOffset_;
+    int rightLens_ = 1;
+    int currentLens_ = -1;
+    int eyesTested_ = 0;
+    bool fitting_ = false;
+    bool visionTestComplete_ = false;
 };

@@ -240,8 +240,8 @@ void UIEyes::animateStartGroupDisease(int id, const std::string&) {
 
 void UIEyes::fadeSpotWithoutCure(eng::Node* spot) { startSpotFade(spot, false); }
 
-// The eye shadow paints at its own pace once a colour is chosen.
-void UIEyes::leaveSpotForEyeShadow(eng::Node*) {}
+// The lid stays; the shadow is painted over it.
+void UIEyes::leaveSpotForEyeShadow(eng::Node*) { paintEyeShadow(); }
 
 void UIEyes::spreadCureOverSpot(eng::Node* spot) {
     spot->setUserData(&kCuringMark);
@@ -292,7 +292,17 @@ void UIEyes::carryTargetToPlate() {
     else clearPropAnimate();
 }
 
-void UIEyes::endEyeShadowStroke() { flyBackFromHook("eye shadow"); }
+void UIEyes::endEyeShadowStroke() {
+    if (eyeShadowStep_ == 1 && otherShadowSpot_) {
+        // The first lid is painted: the brush moves on to the other one and paints again.
+        eyeShadowStep_ = 2;
+        target_ = otherShadowSpot_;
+        return playPropAnimate(0, 0, false, true);
+    }
+    eyeShadowStep_ = 0;
+    eyeShadowColour_ = -1;
+    clearPropAnimate();
+}
 
 void UIEyes::carrySpotToPlate(eng::Node* spot) {
     eng::Node* plate = plateNode_->findWithByName("Img_Pan");

@@ -34,6 +34,7 @@ void UIEyes::stopBlink() {
 void UIEyes::setEyesClosed(bool closed) {
     if (eyesBlink_) eyesBlink_->setVisible(closed);
     if (eyesOpen_) eyesOpen_->setVisible(!closed);
+    showFalseLashes(!closed && !eyesStretched_);
 }
 
 void UIEyes::playEmotion(const char* animation, bool loop, int emotion) {
@@ -121,6 +122,7 @@ void UIEyes::resetEyeBallPos() {
 void UIEyes::stretchEyes() {
     playEmotion("stretcheyes", false, STRETCHING);
     eyesStretched_ = true;
+    showFalseLashes(false);
     for (const DiseaseRow& row : DiseaseTable::rows())
         if (eng::Node* node = row.hiddenWhileStretched ? getDiseaseNode(row.id) : nullptr) node->setVisible(false);
     if (eng::Node* node = getDiseaseNode(currentPropId_)) {
@@ -135,6 +137,7 @@ void UIEyes::stretchEyes() {
 void UIEyes::restoreEyes() {
     playEmotion("restoreeyes", false, RESTORING);
     eyesStretched_ = false;
+    showFalseLashes(eyesOpen_ == nullptr || eyesOpen_->isVisible());
     if (eng::Node* node = getDiseaseNode(currentPropId_)) node->setVisible(false);
     for (const DiseaseRow& row : DiseaseTable::rows())
         if (eng::Node* node = row.hiddenWhileStretched ? getDiseaseNode(row.id) : nullptr) node->setVisible(true);

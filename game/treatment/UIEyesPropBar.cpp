@@ -518,12 +518,6 @@ void UIEyes::onFlownBack(eng::Node* copy, const std::string& name, int id) {
 
 // Seams for the dialogs of later screens ----------------------------------------------
 
-void UIEyes::flyBackFromHook(const char* what) {
-    eng::log("%s is not built yet", what);
-    createTiShiJianTou(nullptr, false);
-    clearPropAnimate();
-}
-
 void UIEyes::openUnlockDialog(eng::ui::Widget* icon) {
     UIXunWen* dialog = UIXunWen::create(nullptr);
     if (!dialog) return;
@@ -537,11 +531,6 @@ void UIEyes::openUnlockDialog(eng::ui::Widget* icon) {
     addChild(dialog);
 }
 
-void UIEyes::openMakeupPicker(const std::string& toolName) {
-    eng::log("make-up picker is not built yet (%s)", toolName.c_str());
-}
-
-void UIEyes::openEyeShadowPicker() { flyBackFromHook("eye-shadow picker"); }
 void UIEyes::openSterilisationDialog() {
     UIShaJun* dialog = UIShaJun::create();
     if (!dialog || !dialog->getLayout()) {
@@ -552,4 +541,3 @@ void UIEyes::openSterilisationDialog() {
     dialog->addSelCallBack([this](bool ok) { shaJunCallBack(ok); });
     addChild(dialog, 11);
 }
-void UIEyes::popupSubPropsBar(int) { flyBackFromHook("vision test"); }

@@ -132,11 +132,10 @@ void UIXunWen::buy() {
     eng::ui::Widget* tool = tool_.get();
     const std::string key = "Panel_Lock_" + toolName_;
     // Bought already (the lock key is the proof) or not enough gold: nothing is paid.
-    if (toolName_.empty() || TRUserData::getPropLockStutas(key, false) || !TRUserData::changePlayerGold(-kPrice)) {
+    if (toolName_.empty() || !TRUserData::spendGold(kPrice, key, TRUserData::UnlockKey::Bool)) {
         if (buyButton) buyButton->setTouchEnabled(true);
         return;
     }
-    TRUserData::setPropLockStutas(key, true);
     TRMusicPlay::playEffect2Sound();
     if (tool) {
         if (auto* particle = eng::ParticleSystemQuad::create(kParticle)) {

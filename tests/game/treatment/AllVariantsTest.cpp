@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/GameFixture.h"
 #include "game/frame/BaseNode.h"
+#include "game/makeup/UISelMakeup.h"
 #include "game/services/TRUserData.h"
 #include "game/treatment/DiseaseTable.h"
 #include "game/treatment/EyesData.h"
@@ -58,12 +59,41 @@ protected:
         wait(1.2f);
     }
 
+    // A picker is answered with its first item, which is free.
+    void answerPicker(UIEyes* scene) {
+        UISelMakeup* picker = scene->getOpenPicker();
+        if (!picker) return;
+        wait(0.5f);
+        tap(picker->getLayout()->findWithByName("ListItem_1"));
+        wait(2.5f);
+        EXPECT_EQ(scene->getOpenPicker(), nullptr);
+    }
+
+    // The trial lenses are tried in turn, as a player would, until the eye reads sharp.
+    void fitNextLens(UIEyes* scene, int& next) {
+        if (!scene->getSubBar() || scene->isFitting() || scene->getSubBar()->getNumberOfRunningActions()) return;
+        const auto& lenses = scene->getTrialLenses();
+        if (lenses.empty()) return;
+        eng::Sprite* lens = lenses[next++ % lenses.size()].get();
+        eng::Vec2 from = lens->getWorldPosition(), to = from + eng::Vec2{0, 300};
+        touch(Phase::BEGAN, from);
+        touch(Phase::MOVED, to);
+        touch(Phase::ENDED, to);
+    }
+
     void use(UIEyes* scene, const std::string& tool) {
         eng::Node* icon = scene->getPropPanel()->getChildByName(tool);
         ASSERT_NE(icon, nullptr) << tool;
         showPageOf(scene, icon);
         eng::Vec2 from = centre(icon), to = targetFor(scene, tool);
         ASSERT_TRUE(from.x > 0 && from.x < 640) << tool << " is off the screen";
+        ASSERT_TRUE(icon->isVisible()) << tool << " is hidden";
+        if (tool == "dj_yj" || tool == "dj_mt" || tool == "dj_jjm") {
+            tap(icon);
+            ASSERT_NE(scene->getOpenPicker(), nullptr) << tool;
+            answerPicker(scene);
+            return;
+        }
         touch(Phase::BEGAN, from);
         for (int i = 1; i <= 12; ++i) {
             touch(Phase::MOVED, from + (to - from) * (i / 12.0f));
@@ -74,8 +104,11 @@ protected:
         }
         touch(Phase::ENDED, to);
         bool sterilised = false;
-        for (int i = 0; i < 60 * 10 && scene->getDraggedCopy(); ++i) {
+        int lens = 0;
+        for (int i = 0; i < 60 * 60 && scene->getDraggedCopy(); ++i) {
             wait(1.0f / 60.0f);
+            answerPicker(scene);
+            fitNextLens(scene, lens);
             if (UIShaJun* germs = sterilisation(scene)) {
                 killGerms(germs);
                 sterilised = true;
@@ -84,8 +117,14 @@ protected:
         EXPECT_EQ(sterilised, tool == "dj_fdj") << tool;
         ASSERT_EQ(scene->getDraggedCopy(), nullptr) << tool << " never came home";
         EXPECT_TRUE(scene->isPropTouchEnabled()) << tool;
-        EXPECT_TRUE(icon->isVisible() && icon->getOpacity() == 255) << tool;
+        // The vision-test frame hands its place to the glasses once the test is over.
+        eng::Node* shown = tool == "dj_pgj" ? scene->getPropPanel()->getChildByName("dj_yj") : icon;
+        if (tool == "dj_pgj") {
+            EXPECT_TRUE(scene->isVisionTestComplete());
+        }
+        EXPECT_TRUE(shown->isVisible() && shown->getOpacity() == 255) << tool;
         wait(2.1f);  // spots fade out before the next use
+        answerPicker(scene);  // the glasses are chosen once the vision test is over
     }
 
     static UIShaJun* sterilisation(UIEyes* scene) {
@@ -135,7 +174,7 @@ TEST_P(EveryVariant, IsFinishedByTouchesAlone) {
             if (HasFatalFailure()) return;
         }
         EXPECT_EQ(nextTool(scene), nullptr) << "tools left after " << uses << " uses";
-        wait(1.2f);
+        wait(2.5f);  // the end check comes 2 s after a make-up choice
         EXPECT_TRUE(scene->isResultShown());
         EXPECT_TRUE(TRUserData::getGameStageStutas("", patient, false));
     }
