@@ -1,6 +1,7 @@
 #include "game/arcade/miniGameRegistry.h"
 
 #include "game/arcade/flybird/miniGameFlyBird.h"
+#include "game/arcade/hamster/miniGameHamster.h"
 #include "game/arcade/jewels/miniGameJewels.h"
 #include "game/arcade/krakout/miniGameKrakout.h"
 
@@ -12,7 +13,7 @@ miniBaseGame* make() {
 
 constexpr miniGameEntry kGames[] = {
     {0, "Jewels", "宝石", make<miniGameJewels>, 3900},
-    {1, "Hamster", "打地鼠", nullptr, 900},
+    {1, "Hamster", "打地鼠", make<miniGameHamster>, 900},
     {2, "FlyBird", "飞鸟", make<miniGameFlyBird>, 300},
     {3, "AirJump", "跳跳", nullptr, 4500},
     {4, "FindDiff", "找不同", nullptr, 300},
