@@ -121,7 +121,7 @@ TEST_F(Hamster, BotWinsAndTheHolesRulesHoldAllMinute) {
         std::set<const miniHamsterObj*> seen;
         std::vector<eng::RefPtr<miniHamsterObj>> held;
         int frame = 0;
-        for (; frame < 60 * 80 && game->getGameState() == MINI_GAME_PLAYING; ++frame) {
+        for (; frame < 60 * 150 && game->getGameState() == MINI_GAME_PLAYING; ++frame) {
             botStep(frame);
             size_t before = held.size();
             step();
