@@ -1,5 +1,6 @@
 #include "game/arcade/miniGameRegistry.h"
 
+#include "game/arcade/fishing/miniGameFishing.h"
 #include "game/arcade/flybird/miniGameFlyBird.h"
 #include "game/arcade/hamster/miniGameHamster.h"
 #include "game/arcade/jewels/miniGameJewels.h"
@@ -17,7 +18,7 @@ constexpr miniGameEntry kGames[] = {
     {2, "FlyBird", "飞鸟", make<miniGameFlyBird>, 300},
     {3, "AirJump", "跳跳", nullptr, 4500},
     {4, "FindDiff", "找不同", nullptr, 300},
-    {5, "Fishing", "钓鱼", nullptr, 500},
+    {5, "Fishing", "钓鱼", make<miniGameFishing>, 500},
     {6, "Krakout", "打砖块", make<miniGameKrakout>, 900},
     {7, "Dart", "飞镖", nullptr, 400},
 };
