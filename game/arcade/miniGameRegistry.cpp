@@ -1,5 +1,6 @@
 #include "game/arcade/miniGameRegistry.h"
 
+#include "game/arcade/dart/miniGameDart.h"
 #include "game/arcade/fishing/miniGameFishing.h"
 #include "game/arcade/flybird/miniGameFlyBird.h"
 #include "game/arcade/hamster/miniGameHamster.h"
@@ -20,7 +21,7 @@ constexpr miniGameEntry kGames[] = {
     {4, "FindDiff", "找不同", nullptr, 300},
     {5, "Fishing", "钓鱼", make<miniGameFishing>, 500},
     {6, "Krakout", "打砖块", make<miniGameKrakout>, 900},
-    {7, "Dart", "飞镖", nullptr, 400},
+    {7, "Dart", "飞镖", make<miniGameDart>, 400},
 };
 static_assert(sizeof kGames / sizeof kGames[0] == miniGameRegistry::kGameCount);
 
