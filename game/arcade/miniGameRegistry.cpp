@@ -1,5 +1,6 @@
 #include "game/arcade/miniGameRegistry.h"
 
+#include "game/arcade/airjump/miniGameAirJump.h"
 #include "game/arcade/dart/miniGameDart.h"
 #include "game/arcade/finddiff/miniGameFindDiff.h"
 #include "game/arcade/fishing/miniGameFishing.h"
@@ -18,7 +19,7 @@ constexpr miniGameEntry kGames[] = {
     {0, "Jewels", "宝石", make<miniGameJewels>, 3900},
     {1, "Hamster", "打地鼠", make<miniGameHamster>, 900},
     {2, "FlyBird", "飞鸟", make<miniGameFlyBird>, 300},
-    {3, "AirJump", "跳跳", nullptr, 4500},
+    {3, "AirJump", "跳跳", make<miniGameAirJump>, 4500},
     {4, "FindDiff", "找不同", make<miniGameFindDiff>, 300},
     {5, "Fishing", "钓鱼", make<miniGameFishing>, 500},
     {6, "Krakout", "打砖块", make<miniGameKrakout>, 900},
