@@ -28,6 +28,7 @@ ENG_ASSET_FRAMES(kDartFrames, miniGameDart::kSheet, "mini_dt_target_plant.png", 
 constexpr int kGameIndex = 7;
 constexpr float kBull = 11, kOuterBull = 20, kTrebleIn = 108, kTrebleOut = 123, kDoubleIn = 181, kDoubleOut = 196;
 constexpr float kFirstAimRange = 156;
+constexpr float kEdgeTolerance = 1e-3f;
 constexpr int kEffectZ = 100;
 }  // namespace
 
@@ -275,6 +276,8 @@ void miniGameDart::shootOutDart() {
 }
 
 void miniGameDart::onDartHitted() {
+    // A dart still in flight when the game ends lands for nothing: the panel already shows the score.
+    if (getGameState() != MINI_GAME_PLAYING) return;
     int s = getResScore(landing_);
     if (s > 0) {
         setScore(getScore() + s);
@@ -294,6 +297,8 @@ int miniGameDart::sectorValueAt(float a) {
 
 int miniGameDart::scoreAt(eng::Vec2 v) {
     float r = v.length();
+    // An aim pulled back onto the limit lands a rounding error inside it: that is the edge.
+    if (r >= kDoubleOut - kEdgeTolerance) return 0;
     if (r < kBull) return 50;
     if (r < kOuterBull) return 25;
     int s = sectorValueAt(miniGameMath::getOriginAngle(v));

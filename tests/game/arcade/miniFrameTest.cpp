@@ -54,7 +54,7 @@ TEST_F(ArcadeFrame, ChooserOpensOverTheSceneAndBackClosesItOnce) {
     EXPECT_TRUE(keys->isEnabled());
 }
 
-TEST_F(ArcadeFrame, ChoosingAButtonOpensItsGameAndAGameStillToComeReturnsToTheChooser) {
+TEST_F(ArcadeFrame, ChoosingAButtonOpensItsGame) {
     openChooser();
     wait(0.5f);
     auto* chooser = findInArcade<miniGameSelector>();
@@ -71,9 +71,9 @@ TEST_F(ArcadeFrame, ChoosingAButtonOpensItsGameAndAGameStillToComeReturnsToTheCh
     arcade()->closeMiniGames();
     openChooser();
     arcade()->openMiniGame(1);
-    EXPECT_TRUE(logged("mini-game 1 (Hamster) is not built yet, back to the chooser"));
-    EXPECT_NE(findInArcade<miniGameSelector>(), nullptr);
-    EXPECT_EQ(findInArcade<miniBaseGame>(), nullptr);
+    ASSERT_NE(findInArcade<miniBaseGame>(), nullptr);
+    EXPECT_EQ(findInArcade<miniBaseGame>()->getGameIndex(), 1);
+    EXPECT_EQ(findInArcade<miniBaseGame>()->getTargetScore(), 900);
 }
 
 TEST_F(ArcadeFrame, RegistryTableAndOutOfRangeIndexes) {

@@ -16,12 +16,29 @@ protected:
         eng::Accelerometer::getInstance()->setAcceleration(0, 0, 0);
         GameOpener::TearDown();
     }
-    // No items now or later: the climber only has its own hop.
+    // No items now or later but the test's own: the climber only has its own hop.
     void emptySky() {
         game->getGroups().clear();
-        for (const auto& item : game->getItems()) item->setState(miniAirJumpObj::FINISHED);
+        sweep();
+    }
+    // Removes every item the test did not add (a group chosen in advance still comes once).
+    void sweep() {
+        for (const auto& item : game->getItems())
+            if (std::find(mine_.begin(), mine_.end(), item.get()) == mine_.end()) item->setState(miniAirJumpObj::FINISHED);
         game->onMoveGameObjs(0);
     }
+    void stepEmpty(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            sweep();
+            step();
+        }
+    }
+    miniAirJumpObj* add(int16_t type) {
+        miniAirJumpObj* item = game->addItem(type, game->getCharacter()->getPosition());
+        mine_.push_back(item);
+        return item;
+    }
+    std::vector<const miniAirJumpObj*> mine_;
     void firstTouch() { tapAt(game, {320, 300}); }
     static void tiltTo(float t) { eng::Accelerometer::getInstance()->setAcceleration(t * 60 / 57.29578, 0, 0); }
 
@@ -106,7 +123,7 @@ TEST_F(AirJump, WithoutItemsTheFirstHopFallsBackAndCrashesAtHeightHundred) {
     EXPECT_FLOAT_EQ(game->getVerticalSpeed(), 800);
     float top = 0, last = 0;
     for (int i = 0; i < 600 && game->getGameState() == MINI_GAME_PLAYING; ++i) {
-        step();
+        stepEmpty();
         top = std::max(top, game->getHeight());
         last = game->getHeight();
     }
@@ -122,22 +139,22 @@ TEST_F(AirJump, ARocketClimbsThreeThousandAndTheFloorFollowsTwoThousandBelowTheB
     emptySky();
     firstTouch();
     float h0 = game->getHeight();
-    game->addItem(miniAirJumpObj::ROCKET, game->getCharacter()->getPosition());
-    step();
+    add(miniAirJumpObj::ROCKET);
+    stepEmpty();
     EXPECT_EQ(game->getScore(), 50);
     EXPECT_GT(game->getRocketTime(), 1.9f);
     // Halfway, a star hops the climber but the rocket goes on; a second rocket restarts it.
-    wait(1);
-    game->addItem(miniAirJumpObj::STAR, game->getCharacter()->getPosition());
-    step();
+    stepEmpty(60);
+    add(miniAirJumpObj::STAR);
+    stepEmpty();
     EXPECT_EQ(game->getScore(), 60);
-    step();
+    stepEmpty();
     EXPECT_FLOAT_EQ(game->getVerticalSpeed(), 1500);
     float beforeSecond = game->getHeight();
-    game->addItem(miniAirJumpObj::ROCKET, game->getCharacter()->getPosition());
-    step();
+    add(miniAirJumpObj::ROCKET);
+    stepEmpty();
     EXPECT_GT(game->getRocketTime(), 1.9f);
-    while (game->getRocketTime() > 0) step();
+    while (game->getRocketTime() > 0) stepEmpty();
     // The frame that caught it climbed at rocket speed too, and 2 s may end a frame late.
     EXPECT_NEAR(game->getHeight() - beforeSecond, 3000, 60);
     EXPECT_GT(game->getHeight() - h0, 4500);
@@ -145,7 +162,7 @@ TEST_F(AirJump, ARocketClimbsThreeThousandAndTheFloorFollowsTwoThousandBelowTheB
 
     float best = 0, last = 0;
     while (game->getGameState() == MINI_GAME_PLAYING) {
-        step();
+        stepEmpty();
         best = std::max(best, game->getHeight());
         last = game->getHeight();
         ASSERT_GE(game->getFloorHeight(), best - 2000 - 1e-2f);

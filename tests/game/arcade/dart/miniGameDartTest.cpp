@@ -196,3 +196,18 @@ TEST_F(Dart, BotReachesTheTargetWithinTheMinute) {
         arcade()->closeMiniGames();
     }
 }
+
+TEST_F(Dart, ADartInFlightWhenTheGameEndsScoresNothing) {
+    start();
+    press({320, 200});
+    untilState(miniGameDart::AIMING);
+    // Straight at the bull.
+    game->moveAimFocusTo(game->getTargetCentre());
+    game->setPower(0);
+    release({320, 200});
+    pressBack();
+    EXPECT_EQ(game->getGameState(), MINI_GAME_OVER);
+    wait(0.6f);
+    EXPECT_EQ(game->getScore(), 0);
+    EXPECT_EQ(game->getResScore(game->getLandingPoint()), 50);
+}
