@@ -208,24 +208,26 @@ void miniGameJewels::swapSprite() {
     b->runAction(eng::Sequence::create({eng::MoveTo::create(0.2f, pa), eng::MoveTo::create(0.2f, pb)}));
 }
 
-void miniGameJewels::getColChain(miniJewelShape* jewel, std::vector<miniJewelShape*>& chain) const {
+void miniGameJewels::collectRun(miniJewelShape* jewel, int dRow, int dCol, std::vector<miniJewelShape*>& chain) const {
     chain.push_back(jewel);
     auto joins = [jewel](const miniJewelShape* other) {
         return other && other->getImgIndex() == jewel->getImgIndex() && !other->getIsNeedRemove() && !other->getIgnoreCheck();
     };
-    int row = jewel->getRow();
-    for (int col = jewel->getCol() - 1; col >= 0 && joins(jewelAt(row, col)); --col) chain.push_back(jewelAt(row, col));
-    for (int col = jewel->getCol() + 1; col < kCols && joins(jewelAt(row, col)); ++col) chain.push_back(jewelAt(row, col));
+    // First towards the lower row or column, then the other way.
+    for (int sign : {-1, 1})
+        for (int k = 1;; ++k) {
+            miniJewelShape* other = jewelAt(jewel->getRow() + sign * k * dRow, jewel->getCol() + sign * k * dCol);
+            if (!joins(other)) break;
+            chain.push_back(other);
+        }
+}
+
+void miniGameJewels::getColChain(miniJewelShape* jewel, std::vector<miniJewelShape*>& chain) const {
+    collectRun(jewel, 0, 1, chain);
 }
 
 void miniGameJewels::getRowChain(miniJewelShape* jewel, std::vector<miniJewelShape*>& chain) const {
-    chain.push_back(jewel);
-    auto joins = [jewel](const miniJewelShape* other) {
-        return other && other->getImgIndex() == jewel->getImgIndex() && !other->getIsNeedRemove() && !other->getIgnoreCheck();
-    };
-    int col = jewel->getCol();
-    for (int row = jewel->getRow() - 1; row >= 0 && joins(jewelAt(row, col)); --row) chain.push_back(jewelAt(row, col));
-    for (int row = jewel->getRow() + 1; row < kRows && joins(jewelAt(row, col)); ++row) chain.push_back(jewelAt(row, col));
+    collectRun(jewel, 1, 0, chain);
 }
 
 void miniGameJewels::becomeSpecial(miniJewelShape* jewel) {

@@ -63,6 +63,8 @@ private:
     void buildBackground();
     miniJewelShape*& cell(int row, int col) { return board_[row * kCols + col]; }
     bool anyJewelAnimating() const;
+    // The jewel, then the equal jewels next to it along (dRow, dCol): backwards, then forwards.
+    void collectRun(miniJewelShape* jewel, int dRow, int dCol, std::vector<miniJewelShape*>& chain) const;
     void becomeSpecial(miniJewelShape* jewel);
     void markLine(miniJewelShape* jewel, bool wholeRow);
     bool partnerForDrag(eng::Vec2 touch);

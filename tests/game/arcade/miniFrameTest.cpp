@@ -54,6 +54,16 @@ TEST_F(ArcadeFrame, ChooserOpensOverTheSceneAndBackClosesItOnce) {
     EXPECT_TRUE(keys->isEnabled());
 }
 
+TEST_F(ArcadeFrame, ScaledArcadeWorksInPlayAreaCoordinatesAndStaysCentred) {
+    arcade()->setCurGameScale(0.5f);
+    openChooser();
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    EXPECT_EQ(arcade()->getPlayAreaSize(), eng::Size(win.width * 2, win.height * 2));
+    EXPECT_FLOAT_EQ(arcade()->getGlobalLayer()->getScale(), 0.5f);
+    eng::Node* panel = findInArcade<miniGameSelector>()->getPanel();
+    EXPECT_TRUE(panel->getWorldPosition().fuzzyEquals({win.width / 2, win.height / 2}, 0.01f));
+}
+
 TEST_F(ArcadeFrame, ChoosingAButtonOpensItsGame) {
     openChooser();
     wait(0.5f);

@@ -138,3 +138,21 @@ TEST_F(Jewels, ABoardWithoutAMoveIsClearedAndRefilled) {
     wait(0.3f);
     EXPECT_EQ(game->getScore(), 30 + 30 * 64);
 }
+
+TEST_F(Jewels, JewelsFallingIntoALineCascade) {
+    start();
+    // Row 0's line of fives vanishes; the zeros above cols 1 and 2 fall next to the zero at (0,3).
+    layBoard({{0, 0}, {0, 1}, {0, 2}});
+    game->placeJewel(1, 1, 0);
+    game->placeJewel(1, 2, 0);
+    game->placeJewel(0, 3, 0);
+    eng::RefPtr<miniJewelShape> faller = at({1, 1});
+    eng::RefPtr<miniJewelShape> waiting = at({0, 3});
+    wait(0.5f);
+    EXPECT_EQ(game->getScore(), 90);
+    EXPECT_EQ(faller->getRow(), 0);
+    wait(1.5f);
+    EXPECT_EQ(faller->getParent(), nullptr) << "the second line vanished too";
+    EXPECT_EQ(waiting->getParent(), nullptr);
+    EXPECT_GE(game->getScore(), 180);
+}

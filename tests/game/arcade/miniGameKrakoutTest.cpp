@@ -168,6 +168,33 @@ TEST_F(Krakout, IronNeedsTwoHitsAMissileBreaksItAtOnceAndACleanFieldGetsANewWall
     EXPECT_EQ(game->getBalls().size(), balls);
 }
 
+TEST_F(Krakout, CaughtGiftsAddBallsAndAMissileThatCountsDownRisesAndExplodes) {
+    start();
+    game->buildWall(1);
+    launch();
+    eng::Vec2 paddle = game->getPaddle()->getPosition();
+    game->addPropGift(miniGameKrakout::GIFT_BALLS, paddle + eng::Vec2(0, 40));
+    wait(0.5f);
+    EXPECT_TRUE(game->getGifts().empty());
+    EXPECT_EQ(game->getBalls().size(), 3u);
+
+    game->addPropGift(miniGameKrakout::GIFT_MISSILE, game->getPaddle()->getPosition() + eng::Vec2(0, 40));
+    wait(0.5f);
+    ASSERT_EQ(game->getMissiles().size(), 1u);
+    eng::Sprite* rocket = game->getMissiles().front().get();
+    EXPECT_EQ(rocket->getTag(), 0);
+    EXPECT_TRUE(rocket->getChildByTag(87)->isVisible());
+    wait(3.0f);
+    EXPECT_EQ(rocket->getTag(), 1);
+    EXPECT_TRUE(rocket->getChildByTag(86)->isVisible());
+    EXPECT_FALSE(rocket->getChildByTag(87)->isVisible());
+    size_t before = game->getBricks().size();
+    wait(2.5f);
+    EXPECT_TRUE(game->getMissiles().empty());
+    // Three balls break a few bricks meanwhile; the explosion takes a whole block of them.
+    EXPECT_LE(game->getBricks().size() + 15, before);
+}
+
 TEST_F(Krakout, ABombOrTheLastBallEndsTheGame) {
     start();
     launch();
