@@ -6,6 +6,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
 #include "engine/event/Touch.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/arcade/miniGameMath.h"
 #include "game/arcade/miniGameShared.h"
@@ -35,6 +36,12 @@ constexpr int kEffectZ = 100;
 const int miniGameDart::kSectorValue[kSectors] = {6, 13, 4, 18, 1, 20, 5, 12, 9, 14, 11, 8, 16, 7, 19, 3, 17, 2, 15, 10};
 
 miniGameDart::miniGameDart() { setGameIndex(kGameIndex); }
+
+eng::Scene* miniGameDart::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (miniGameDart* game = create()) scene->addChild(game);
+    return scene;
+}
 
 miniGameDart::~miniGameDart() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
 

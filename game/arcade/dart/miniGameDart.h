@@ -2,6 +2,10 @@
 
 #include "game/arcade/miniBaseGame.h"
 
+namespace eng {
+class Scene;
+}
+
 // Darts: a finger held down shows a wheel that steers the aim over the board while a power
 // gauge swings; releasing throws, landing farther from the aim the higher the power.
 class miniGameDart : public miniBaseGame {
@@ -18,6 +22,8 @@ public:
     static const int kSectorValue[kSectors];
 
     static miniGameDart* create() { return eng::createRef<miniGameDart>(); }
+    // A scene holding a new game.
+    static eng::Scene* createScene();
     bool init() override;
     ~miniGameDart() override;
 

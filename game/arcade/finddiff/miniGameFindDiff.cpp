@@ -7,6 +7,7 @@
 #include "engine/base/AssetContract.h"
 #include "engine/base/Log.h"
 #include "engine/event/Touch.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -33,6 +34,12 @@ constexpr int kEffectZ = 100;
 }  // namespace
 
 miniGameFindDiff::miniGameFindDiff() { setGameIndex(kGameIndex); }
+
+eng::Scene* miniGameFindDiff::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (miniGameFindDiff* game = create()) scene->addChild(game);
+    return scene;
+}
 
 miniGameFindDiff::~miniGameFindDiff() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
 

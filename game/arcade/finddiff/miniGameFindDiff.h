@@ -5,6 +5,10 @@
 #include "game/arcade/miniBaseGame.h"
 #include "game/arcade/miniObjInfos.h"
 
+namespace eng {
+class Scene;
+}
+
 // Spot the odd one: a grid of one picture with a single cell showing its odd twin; a right
 // touch scores 10, a wrong one shows the answer; every answer brings the next, harder grid.
 class miniGameFindDiff : public miniBaseGame {
@@ -17,6 +21,8 @@ public:
     static constexpr int kCommonTag = 1;
 
     static miniGameFindDiff* create() { return eng::createRef<miniGameFindDiff>(); }
+    // A scene holding a new game.
+    static eng::Scene* createScene();
     bool init() override;
     ~miniGameFindDiff() override;
 
