@@ -62,17 +62,27 @@ TEST_F(Hamster, SpawnIntervalShrinksWithTheLevel) {
     }
 }
 
-TEST_F(Hamster, OnlyAVisitorAllTheWayUpCanBeHitAndOnlyOncePerTenthOfASecond) {
+TEST_F(Hamster, OnlyAVisitorAllTheWayUpCanBeHit) {
+    srand48(6);
     start();
-    miniHamsterObj* a = place(2, 0, 3);
-    eng::RefPtr<miniHamsterObj> keepA(a);
-    // Still at the bottom of its hole: the tap misses.
-    a->setState(miniHamsterObj::UP);
-    a->setPosition(a->getDownPosition() + eng::Vec2(0, 35));
+    while (game->getObjects().empty()) step();
+    eng::RefPtr<miniHamsterObj> a = game->getObjects().front();
+    a->stopAllActions();
+    int points = miniHamsterObj::pointsOf(a->getObjType());
+    // 65 below the top (still rising or half sunk): the tap misses.
+    a->setPosition(a->getUpPosition() + eng::Vec2(0, -65));
     game->startHit(a->getPosition());
     EXPECT_EQ(game->getScore(), 0);
     step(7);
     EXPECT_FALSE(game->isHitLocked());
+    // 59 below it counts; a visitor already hit cannot be hit again.
+    a->setPosition(a->getUpPosition() + eng::Vec2(0, -59));
+    game->startHit(a->getPosition());
+    EXPECT_EQ(game->getScore(), points);
+    EXPECT_EQ(a->getState(), miniHamsterObj::GONE);
+    step(7);
+    game->startHit(a->getPosition());
+    EXPECT_EQ(game->getScore(), points);
 }
 
 TEST_F(Hamster, TapsScoreByTypeAndTwoTapsWithinTheLockCountOnce) {
