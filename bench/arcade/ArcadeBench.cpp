@@ -20,6 +20,12 @@
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scheduler.h"
 #include "game/app/AppDelegate.h"
+#include "game/arcade/airjump/miniGameAirJump.h"
+#include "game/arcade/dart/miniGameDart.h"
+#include "game/arcade/finddiff/miniGameFindDiff.h"
+#include "game/arcade/fishing/miniGameFishing.h"
+#include "game/arcade/flybird/miniGameFlyBird.h"
+#include "game/arcade/hamster/miniGameHamster.h"
 #include "game/arcade/jewels/miniGameJewels.h"
 #include "game/arcade/krakout/miniGameKrakout.h"
 #include "game/arcade/miniGameSelector.h"
@@ -194,6 +200,43 @@ int main(int argc, char** argv) {
             rocket->setPosition(100.0f + static_cast<float>((tick / 30) % 5) * 110, 600);
             krakout->missileExplode(rocket);
         }
+    });
+
+    arcade->closeMiniGames();
+    stepFor(app, 0.2f);
+
+    // The other six games, each at its busiest moment.
+    auto next = [&](auto* game, const char* name, auto busy) {
+        stepFor(app, 2.5f);
+        row(name, frames, [game, busy] {
+            game->getTimerBar()->setCurTime(60);
+            busy(game);
+        });
+        arcade->closeMiniGames();
+        stepFor(app, 0.2f);
+    };
+    next(openGame<miniGameHamster>(1), "Hamster every hole busy", [](miniGameHamster* g) {
+        for (int i = 0; i < 4; ++i) g->addHamster();
+    });
+    next(openGame<miniGameFlyBird>(2), "FlyBird coins and bombs", [](miniGameFlyBird* g) {
+        g->getBird()->setPositionY(600);
+        if (g->getObjects().size() < 12) g->addGameObj();
+    });
+    next(openGame<miniGameAirJump>(3), "AirJump rocket climb", [](miniGameAirJump* g) {
+        if (!g->isStarted()) g->birdJump();
+        if (g->getRocketTime() <= 0) g->addItem(miniAirJumpObj::ROCKET, g->getCharacter()->getPosition());
+    });
+    next(openGame<miniGameFindDiff>(4), "FindDiff grids in and out", [](miniGameFindDiff* g) {
+        if (!g->isLocked() && g->getOddCell()) g->clickTagIcon(g->getOddCell());
+    });
+    next(openGame<miniGameFishing>(5), "Fishing every kind out", [](miniGameFishing* g) {
+        for (const auto& kind : g->getKinds())
+            if (!kind->onScreen) g->addFish(kind.get());
+        if (g->getHookState() == miniGameFishing::SWINGING) g->hookFlyOut();
+    });
+    next(openGame<miniGameDart>(7), "Dart throwing", [](miniGameDart* g) {
+        if (g->getDartState() == miniGameDart::LOADED) g->startAimmingTarget();
+        else if (g->getDartState() == miniGameDart::AIMING) g->shootOutDart();
     });
     return 0;
 }

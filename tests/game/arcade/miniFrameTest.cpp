@@ -64,7 +64,7 @@ TEST_F(ArcadeFrame, ScaledArcadeWorksInPlayAreaCoordinatesAndStaysCentred) {
     EXPECT_TRUE(panel->getWorldPosition().fuzzyEquals({win.width / 2, win.height / 2}, 0.01f));
 }
 
-TEST_F(ArcadeFrame, ChoosingAButtonOpensItsGameAndAGameStillToComeReturnsToTheChooser) {
+TEST_F(ArcadeFrame, ChoosingAButtonOpensItsGame) {
     openChooser();
     wait(0.5f);
     auto* chooser = findInArcade<miniGameSelector>();
@@ -81,9 +81,9 @@ TEST_F(ArcadeFrame, ChoosingAButtonOpensItsGameAndAGameStillToComeReturnsToTheCh
     arcade()->closeMiniGames();
     openChooser();
     arcade()->openMiniGame(1);
-    EXPECT_TRUE(logged("mini-game 1 (Hamster) is not built yet, back to the chooser"));
-    EXPECT_NE(findInArcade<miniGameSelector>(), nullptr);
-    EXPECT_EQ(findInArcade<miniBaseGame>(), nullptr);
+    ASSERT_NE(findInArcade<miniBaseGame>(), nullptr);
+    EXPECT_EQ(findInArcade<miniBaseGame>()->getGameIndex(), 1);
+    EXPECT_EQ(findInArcade<miniBaseGame>()->getTargetScore(), 900);
 }
 
 TEST_F(ArcadeFrame, RegistryTableAndOutOfRangeIndexes) {
