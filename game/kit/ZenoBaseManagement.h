@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "game/kit/ZenoProperty.h"
 
 namespace tinyxml2 {
 class XMLElement;
@@ -20,18 +21,14 @@ public:
     ~ZenoBaseManagement() override;
     virtual bool init() { return true; }
 
-#define ZENO_PROPERTY(Name)                                     \
-    virtual std::string get##Name() const { return Name##_; }   \
-    virtual void set##Name(std::string v) { Name##_ = std::move(v); }
-    ZENO_PROPERTY(AppID)
-    ZENO_PROPERTY(AppName)
-    ZENO_PROPERTY(VersionID)
-    ZENO_PROPERTY(AdSettingKey)
-    ZENO_PROPERTY(PubCenterAppID)
-    ZENO_PROPERTY(PubCenterUnitID)
-    ZENO_PROPERTY(AdMobBannerID)
-    ZENO_PROPERTY(AdMobInterID)
-#undef ZENO_PROPERTY
+    ZENO_PROPERTY(std::string, AppID)
+    ZENO_PROPERTY(std::string, AppName)
+    ZENO_PROPERTY(std::string, VersionID)
+    ZENO_PROPERTY(std::string, AdSettingKey)
+    ZENO_PROPERTY(std::string, PubCenterAppID)
+    ZENO_PROPERTY(std::string, PubCenterUnitID)
+    ZENO_PROPERTY(std::string, AdMobBannerID)
+    ZENO_PROPERTY(std::string, AdMobInterID)
 
     void initialize();
     void onSecondEvent(float dt);
@@ -62,7 +59,5 @@ protected:
     friend ZenoBaseManagement* createInstance();
 
 private:
-    std::string AppID_, AppName_, VersionID_, AdSettingKey_, PubCenterAppID_, PubCenterUnitID_, AdMobBannerID_,
-        AdMobInterID_;
     bool tickScheduled_ = false;
 };

@@ -15,6 +15,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/Upgrade.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -74,6 +75,7 @@ void UIHead::initLayer() {
     layout_ = LoadUIFile(kLayout, true);
     if (!layout_) return;
     addChild(layout_);
+    Upgrade::onTitleReached();
     setCascadeColorEnabled(true);
     setColor(eng::Color3B::BLACK);
 

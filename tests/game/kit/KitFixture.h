@@ -6,6 +6,7 @@
 
 #include "engine/platform/HttpClient.h"
 #include "game/kit/KitSettings.h"
+#include "game/kit/ZenoKit.h"
 #include "game/kit/ZenoBaseManagement.h"
 #include "game/kit/ZenoDownloader.h"
 #include "game/kit/ZenoNetwork.h"
@@ -20,11 +21,8 @@ protected:
         GameFixture::TearDown();
     }
     virtual void resetKit() {
-        ZenoNetwork::cancelAll();
-        ZenoDownloader::cancelAllDownloader();
+        ZenoKit::shutdown();
         eng::HttpClient::destroyInstance();
-        ZenoBaseManagement::destroyInstance();
-        ZenoUserDefault::destroyInstance();
         unsetenv("MIRABEL_KIT_SERVER");
         KitSettings::getInstance().reload();
     }
