@@ -35,6 +35,7 @@ eng::Sprite* addPicture(eng::Node* parent, const std::string& file, eng::Vec2 at
 ZenoQuitRecommend* ZenoQuitRecommend::createQuitLayer(eng::EventListenerKeyboard* keyboard) {
     auto* dialog = new ZenoQuitRecommend();
     if (dialog->init() && dialog->initQuitLayer(keyboard)) {
+        dialog->setName("ZenoQuitRecommend");
         dialog->autorelease();
         return dialog;
     }
@@ -78,7 +79,7 @@ bool ZenoQuitRecommend::initQuitLayer(eng::EventListenerKeyboard* keyboard) {
         auto action = row.action;
         auto* item = eng::MenuItemImage::create(picture, picture, [this, action](eng::Ref* s) { (this->*action)(s); });
         if (!item) continue;
-        item->setName(row.name + std::string("Item"));
+        item->setName(row.name + std::string("ZenoBase/").size());
         item->setPosition(bw / 2 + row.dx, 44);
         menu->addChild(item);
     }
