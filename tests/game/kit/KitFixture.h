@@ -37,6 +37,7 @@ protected:
         return done();
     }
 
+public:
     static std::string readAll(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
@@ -47,4 +48,6 @@ protected:
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
     }
+
+protected:
 };
