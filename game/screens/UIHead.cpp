@@ -16,6 +16,7 @@
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Upgrade.h"
+#include "game/kit/UIPromote.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -203,7 +204,15 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
              if (self.get()) self.get()->openMiniGames();
              reenable();
          }},
-        {"Button_Free", [] { eng::log("free-gems promotion dialog is not built yet"); }},
+        {"Button_Free", [self, weakButton] {
+             UIHead* head = self.get();
+             eng::ui::Widget* b = weakButton.get();
+             if (!head || !b) return;
+             UIPromote* dialog = UIPromote::create(nullptr);
+             if (!dialog) return;
+             dialog->createInAnimate(b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2}));
+             head->addChild(dialog);
+         }},
     };
     auto it = actions.find(name);
     if (it == actions.end()) return;
