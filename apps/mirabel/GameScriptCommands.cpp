@@ -7,6 +7,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/platform/AudioEngine.h"
 #include "game/host/DesktopHost.h"
+#include "game/kit/KitScriptCommands.h"
 
 namespace {
 using Line = eng::ScriptRunner::Line;
@@ -50,6 +51,7 @@ bool expectHostCall(const std::string& method, int wanted, std::string& error) {
 }  // namespace
 
 void registerGameScriptCommands(eng::ScriptRunner& runner) {
+    registerKitScriptCommands(runner);
     runner.registerCommand("expect-music", [](eng::ScriptRunner&, const Line& line, std::string& error) {
         return expectMusic(line.textFrom(1), error);
     });

@@ -212,3 +212,8 @@ void KitPictureLoader::load(const std::string& fileName, std::function<void(eng:
                            eng::mainThreadScheduler()});
     core_->cv.notify_all();
 }
+
+bool KitPictureLoader::isIdle() const {
+    std::lock_guard<std::mutex> lock(core_->mutex);
+    return core_->jobs.empty() && !core_->busy && core_->pending.empty();
+}

@@ -34,6 +34,8 @@ public:
     // Blocks until the worker is idle or `seconds` passed; results still arrive through the
     // scheduler (tests step it afterwards).
     bool waitIdle(double seconds);
+    // No picture queued, being decoded or waiting to be handed over.
+    bool isIdle() const;
 
     // The checks a picture's bytes must pass before decoding; `why` tells what failed.
     static bool checkBytes(const std::vector<uint8_t>& bytes, std::string& why);

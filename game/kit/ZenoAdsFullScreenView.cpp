@@ -20,7 +20,11 @@ namespace {
 ENG_ASSET_FILES(kFullScreenFiles, ZenoAdsFullScreenView::kCloseButton, ZenoAdsFullScreenView::kCloseButtonOn);
 }
 
-bool ZenoAdsFullScreenView::init() { return eng::Layer::init(); }
+bool ZenoAdsFullScreenView::init() {
+    if (!eng::Layer::init()) return false;
+    setName("ZenoAdsFullScreenView");
+    return true;
+}
 
 void ZenoAdsFullScreenView::onEnter() {
     eng::Layer::onEnter();

@@ -16,6 +16,7 @@ void zenoOpenLink(const std::string& url) {
 
 bool ZenoAdsView::init() {
     if (!eng::Layer::init()) return false;
+    setName("ZenoAdsView");
     setContentSize({0, 0});
     ensureListener();
     return true;

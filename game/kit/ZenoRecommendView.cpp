@@ -9,6 +9,7 @@
 
 bool ZenoRecommendView::init() {
     if (!eng::Layer::init()) return false;
+    setName("ZenoRecommendView");
     ensureListener();
     return true;
 }
