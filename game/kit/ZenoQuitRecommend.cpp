@@ -107,6 +107,7 @@ void ZenoQuitRecommend::setPicture(eng::Sprite* picture) {
     if (picture_) picture_->removeFromParent();
     picture_ = picture;
     if (!picture_) return;
+    picture_->setName(canOpen_ ? "Sprite_Promoted" : "Sprite_DefLogo");
     picture_->setPosition(0, 0);
     eng::Vec2 scale = stretchTo346x200(picture_->getContentSize());
     picture_->setScaleX(scale.x);
@@ -126,9 +127,9 @@ void ZenoQuitRecommend::showSceneLayer(const std::string& fileName, const std::s
             KitPictureLoader::getInstance().load(fileName, [self, link](eng::Texture2D* t) {
                 ZenoQuitRecommend* dialog = self.get();
                 if (!dialog || !t || dialog->closing_) return;
-                dialog->setPicture(eng::Sprite::createWithTexture(t));
                 dialog->link_ = link;
                 dialog->canOpen_ = true;
+                dialog->setPicture(eng::Sprite::createWithTexture(t));
             });
         }
     }
