@@ -50,13 +50,11 @@ int intMember(const rapidjson::Value& v, const char* key) {
     return it != v.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : 0;
 }
 
-// The icon travels as Base64 of a zlib stream of picture bytes; hostile data is refused.
 void addIconTexture(const std::string& icon, const std::string& key) {
-    std::vector<uint8_t> packed, bytes;
+    std::vector<uint8_t> bytes;
     std::string why;
-    if (!eng::base64::decode(icon, packed) || !eng::zlib::inflate(packed.data(), packed.size(), bytes, KitPictureLoader::kMaxBytes) ||
-        !KitPictureLoader::checkBytes(bytes, why)) {
-        eng::log("icon of %s refused: %s", key.c_str(), why.empty() ? "not Base64 of a zlib stream" : why.c_str());
+    if (!UIPromote::decodeIcon(icon, bytes, why)) {
+        eng::log("icon of %s refused: %s", key.c_str(), why.c_str());
         return;
     }
     eng::TextureCache::getInstance()->addImage(bytes.data(), bytes.size(), key);
@@ -64,6 +62,16 @@ void addIconTexture(const std::string& icon, const std::string& key) {
 
 AppDelegate* app() { return AppDelegate::getInstance(); }
 }  // namespace
+
+// The icon travels as Base64 of a zlib stream of picture bytes; hostile data is refused.
+bool UIPromote::decodeIcon(const std::string& icon, std::vector<uint8_t>& bytes, std::string& why) {
+    std::vector<uint8_t> packed;
+    if (!eng::base64::decode(icon, packed) || !eng::zlib::inflate(packed.data(), packed.size(), bytes, KitPictureLoader::kMaxBytes)) {
+        why = "not Base64 of a zlib stream";
+        return false;
+    }
+    return KitPictureLoader::checkBytes(bytes, why);
+}
 
 bool UIPromote::payInstallReward(const std::string& nameEn, int gems) {
     if (nameEn.empty() || TRUserData::getAppInstallStutas(nameEn, false)) return false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/frame/BaseLayer.h"
 
@@ -24,6 +26,8 @@ public:
     // Pays an app's reward when it was never paid: the flag first, then the gold, so a crash
     // between the two can lose the gems but never pay twice. False when already paid.
     static bool payInstallReward(const std::string& nameEn, int gems);
+    // Picture bytes of an icon of the list; false with `why` for anything else.
+    static bool decodeIcon(const std::string& icon, std::vector<uint8_t>& bytes, std::string& why);
     // The list file: the downloaded one when present, else the packaged one.
     static std::string listPath();
 

@@ -333,17 +333,24 @@ void ZenoAdsControl::onZenoAdRequestCallBack(int code, const char* text) {
     parseZenoAdInfo(kZenoAdsBanner, text);
 }
 
-void ZenoAdsControl::parseZenoAdInfo(ZenoAdsSizes kind, const char* xml) {
+bool ZenoAdsControl::readZenoAdInfo(const char* xml, std::string& click, std::string& image) {
     tinyxml2::XMLDocument doc;
-    if (!xml || doc.Parse(xml) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {
-        eng::log("house-ad answer is not XML");
-        return;
-    }
-    std::string click, image;
+    if (!xml || doc.Parse(xml) != tinyxml2::XML_SUCCESS || !doc.RootElement()) return false;
+    click.clear();
+    image.clear();
     for (auto* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
         std::string name = e->Name();
         if (name == "clickurl") click = ZenoBaseManagement::getNodeText(e);
         else if (name == "imageurl") image = ZenoBaseManagement::getNodeText(e);
+    }
+    return true;
+}
+
+void ZenoAdsControl::parseZenoAdInfo(ZenoAdsSizes kind, const char* xml) {
+    std::string click, image;
+    if (!readZenoAdInfo(xml, click, image)) {
+        eng::log("house-ad answer is not XML");
+        return;
     }
     if (kind == kZenoAdsBanner) {
         curClickUrl_ = click;

@@ -58,6 +58,8 @@ public:
     void requestZenoAds(ZenoAdsSize* size);
     void onZenoAdRequestCallBack(int code, const char* text);
     void parseZenoAdInfo(ZenoAdsSizes kind, const char* xml);
+    // The click and picture URLs of a house-ad answer; false when it is not XML with a root.
+    static bool readZenoAdInfo(const char* xml, std::string& click, std::string& image);
     void checkAdSetting();
     void startDownloadAdImg();
     void onDownloadAdImgCallback(int code, const char* fileName);

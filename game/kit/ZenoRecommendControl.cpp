@@ -58,6 +58,8 @@ void ZenoRecommendControl::destroyInstance() {
     if (c) c->release();
 }
 
+ZenoRecommendControl::ZenoRecommendControl() = default;
+
 ZenoRecommendControl::~ZenoRecommendControl() {
     if (tickScheduled_)
         if (auto* director = eng::Director::getInstance()) director->getScheduler()->unschedule(kTickKey, this);
@@ -97,14 +99,20 @@ void ZenoRecommendControl::onZenoRecomdInfoRequestCallBack(int code, const char*
 }
 
 void ZenoRecommendControl::parseRecomdInfo(const char* json) {
+    if (!mergeFeed(json)) return;
+    checkRecomLocalStorageFiles();
+    onHandleDownloadFiles();
+}
+
+bool ZenoRecommendControl::mergeFeed(const char* json) {
     rapidjson::Document doc;
-    if (!json || !eng::json::parse(json, doc, "cross-promotion feed")) return;
-    if (!doc.IsObject()) return;
-    auto apps = doc.FindMember("apps");
-    if (apps == doc.MemberEnd() || !apps->value.IsArray()) return;
+    if (!json || !eng::json::parse(json, doc, "cross-promotion feed")) return false;
+    if (!doc.IsObject()) return false;
+    if (!doc.HasMember("apps") || !doc["apps"].IsArray()) return false;
+    const rapidjson::Value& list = doc["apps"];
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& app : apps->value.GetArray()) {
+        for (const auto& app : list.GetArray()) {
             if (!app.IsObject() || !stringMember(app, "id")) continue;
             eng::RefPtr<ZenoRecommendStorageInfo> info = ZenoRecommendStorageInfo::create();
             info->id = stringMember(app, "id");
@@ -115,8 +123,7 @@ void ZenoRecommendControl::parseRecomdInfo(const char* json) {
             addLocalRecomInfo(info);
         }
     }
-    checkRecomLocalStorageFiles();
-    onHandleDownloadFiles();
+    return true;
 }
 
 void ZenoRecommendControl::addLocalRecomInfo(ZenoRecommendStorageInfo* info) {

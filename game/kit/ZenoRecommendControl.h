@@ -31,6 +31,8 @@ public:
     void requestRecomdInfo();
     void onZenoRecomdInfoRequestCallBack(int code, const char* text);
     void parseRecomdInfo(const char* json);
+    // Merges a feed into the list without fetching anything; false when it is not a feed.
+    bool mergeFeed(const char* json);
 
     void addLocalRecomInfo(ZenoRecommendStorageInfo* info);
     ZenoRecommendStorageInfo* getRecomInfoByID(const std::string& id);
@@ -64,7 +66,7 @@ public:
     static constexpr const char* kFeedPath = "/recommend/more_android.json";
     static constexpr size_t kMaxGames = 20;
 
-    ZenoRecommendControl() = default;
+    ZenoRecommendControl();
 
 private:
     // Ready games other than this app.

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-20}
 JOBS=${JOBS:-$(nproc)}
-TARGETS=(layout plist fnt)
+TARGETS=(layout plist fnt kit)
 
 # Debian's RapidJSON trips clang's pointer-overflow check inside its own stack (see
 # cmake/ubsan.supp): that one check is made recoverable and suppressed, every other is fatal.
