@@ -62,9 +62,11 @@ KitSettings& KitSettings::getInstance() {
 void KitSettings::reload() {
     for (auto& o : origins_) o.clear();
     if (launchOptions().offline) {
-        eng::log("offline: the kit and the content update make no request");
+        if (!offlineLogged_) eng::log("offline: the kit and the content update make no request");
+        offlineLogged_ = true;
         return;
     }
+    offlineLogged_ = false;
     std::map<std::string, std::string> file = readFile();
     auto value = [&file](const char* name, const char* env) {
         if (const char* v = std::getenv(env); v && *v) return std::string(v);

@@ -31,4 +31,5 @@ public:
 private:
     KitSettings() { reload(); }
     std::string origins_[kServerCount];
+    bool offlineLogged_ = false;  // one line a run, however often the settings are read
 };
