@@ -236,3 +236,33 @@ TEST(ZenoAdsViews, PlacementAndFitRules) {
     EXPECT_FALSE(ZenoAdsFullScreenView::acceptableAspect({0, 0}));
 }
 }  // namespace
+
+namespace {
+TEST_F(ZenoAdsTest, InFlightMarksClearOnTimeOutSoTheNextTryGoesOut) {
+    useServer();
+    server.fault("/AdvertiseXml/xml.action", testsupport::Fault::HangBeforeHeaders);
+    server.fault("//AdvertiseInterface/request", testsupport::Fault::HangBeforeHeaders);
+    ads()->initAdControl(nullptr, false);
+    ASSERT_EQ(ZenoNetwork::pendingCount(), 1u);
+    ads()->requestXmlConfig();  // still in flight: no second request
+    EXPECT_EQ(ZenoNetwork::pendingCount(), 1u);
+
+    parse("<S><AdTypes><AdType Name=\"ZenoAd\" Server=\"" + server.url("//AdvertiseInterface/request?a=k") +
+          "\"><Sz WH=\"480_80\"/></AdType></AdTypes><CultureDescriptors>" + culture("default", "") +
+          "</CultureDescriptors></S>");
+    ads()->refreshAd();
+    ads()->refreshAd();
+    EXPECT_EQ(ZenoNetwork::pendingCount(), 2u);  // one settings request, one banner request
+
+    // Both have 20 s: they expire on the 20th and 21st ticks, the later one first.
+    for (int i = 0; i < 19; ++i) ZenoBaseManagement::getInstance()->onSecondEvent(1.0f);
+    EXPECT_EQ(ZenoNetwork::pendingCount(), 2u);
+    ZenoBaseManagement::getInstance()->onSecondEvent(1.0f);
+    EXPECT_EQ(ZenoNetwork::pendingCount(), 1u);
+    ads()->refreshAd();  // the banner mark was cleared by its time-out
+    EXPECT_EQ(ZenoNetwork::pendingCount(), 2u);
+    ZenoBaseManagement::getInstance()->onSecondEvent(1.0f);
+    ads()->requestXmlConfig();
+    EXPECT_EQ(ZenoNetwork::pendingCount(), 2u);
+}
+}  // namespace
