@@ -18,6 +18,8 @@ bool ZenoAdsView::init() {
     if (!eng::Layer::init()) return false;
     setName("ZenoAdsView");
     setContentSize({0, 0});
+    // Hidden until the host asks for it.
+    setVisible(false);
     ensureListener();
     return true;
 }

@@ -20,8 +20,9 @@ struct SaveAtExit {
 }  // namespace
 
 ZenoUserDefault* ZenoUserDefault::getInstance() {
-    static SaveAtExit saver;
     if (!slot()) slot() = new ZenoUserDefault();
+    // Made after the first load, so it is destroyed before the file layer the load used.
+    static SaveAtExit saver;
     return slot();
 }
 
