@@ -116,7 +116,7 @@ KitPictureLoader::KitPictureLoader() : core_(std::make_shared<Core>()) {
                 core->busy = false;
                 core->idleCv.notify_all();
                 core->cv.wait(lock, [&] { return core->stop || !core->jobs.empty(); });
-                if (core->stop) return;
+                if (core->stop) break;
                 job = std::move(core->jobs.front());
                 core->jobs.pop_front();
                 core->busy = true;
@@ -151,6 +151,7 @@ KitPictureLoader::KitPictureLoader() : core_(std::make_shared<Core>()) {
                 if (job.done) job.done(ok);
             });
         }
+        eng::Image::releaseThreadState();
     });
 }
 
