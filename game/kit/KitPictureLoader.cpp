@@ -65,6 +65,7 @@ struct KitPictureLoader::Core {
         std::string fullPath;
         std::function<void(bool)> done;  // empty for plain texture loads
         eng::Scheduler* scheduler;
+        std::function<bool()> work;  // set for file work that is not a picture
     };
     std::mutex mutex;
     std::condition_variable cv, idleCv;
@@ -121,6 +122,15 @@ KitPictureLoader::KitPictureLoader() : core_(std::make_shared<Core>()) {
                 core->jobs.pop_front();
                 core->busy = true;
             }
+            if (job.work) {
+                bool ok = job.work();
+                std::weak_ptr<Core> weak = core;
+                job.scheduler->performFunctionInMainThread([weak, done = job.done, ok] {
+                    std::shared_ptr<Core> live = weak.lock();
+                    if (live && !live->stop && done) done(ok);
+                });
+                continue;
+            }
             std::vector<uint8_t> bytes;
             std::string why = "unreadable";
             auto image = std::make_shared<eng::Image>();
@@ -172,7 +182,7 @@ eng::Texture2D* KitPictureLoader::texture(const std::string& fileName) {
     if (core_->pending.count(full) || core_->rejected.count(full)) return nullptr;
     if (!eng::FileUtils::getInstance()->isFileExist(full)) return nullptr;
     core_->pending.insert(full);
-    core_->jobs.push_back({full, {}, eng::mainThreadScheduler()});
+    core_->jobs.push_back({full, {}, eng::mainThreadScheduler(), {}});
     core_->cv.notify_all();
     return nullptr;
 }
@@ -184,7 +194,7 @@ void KitPictureLoader::verify(const std::string& fileName, std::function<void(bo
     std::lock_guard<std::mutex> lock(core_->mutex);
     core_->rejected.erase(full);
     core_->pending.insert(full);
-    core_->jobs.push_back({full, std::move(done), eng::mainThreadScheduler()});
+    core_->jobs.push_back({full, std::move(done), eng::mainThreadScheduler(), {}});
     core_->cv.notify_all();
 }
 
@@ -210,11 +220,17 @@ void KitPictureLoader::load(const std::string& fileName, std::function<void(eng:
     core_->jobs.push_back({full, [full, done](bool ok) {
                                done(ok ? eng::TextureCache::getInstance()->getTextureForKey(full) : nullptr);
                            },
-                           eng::mainThreadScheduler()});
+                           eng::mainThreadScheduler(), {}});
     core_->cv.notify_all();
 }
 
 bool KitPictureLoader::isIdle() const {
     std::lock_guard<std::mutex> lock(core_->mutex);
     return core_->jobs.empty() && !core_->busy && core_->pending.empty();
+}
+
+void KitPictureLoader::runInBackground(std::function<bool()> work, std::function<void(bool)> done) {
+    std::lock_guard<std::mutex> lock(core_->mutex);
+    core_->jobs.push_back({"", std::move(done), eng::mainThreadScheduler(), std::move(work)});
+    core_->cv.notify_all();
 }

@@ -31,6 +31,9 @@ public:
     // Calls `done` with the texture once decoded (at once when it already is), or with null
     // when the picture is missing or rejected; on the main thread.
     void load(const std::string& fileName, std::function<void(eng::Texture2D*)> done);
+    // Runs other file work of the kit (writing a download) on the same worker; `done(ok)`
+    // follows on the main thread, after every job queued before it.
+    void runInBackground(std::function<bool()> work, std::function<void(bool ok)> done);
     // Blocks until the worker is idle or `seconds` passed; results still arrive through the
     // scheduler (tests step it afterwards).
     bool waitIdle(double seconds);

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "game/kit/KitPictureLoader.h"
 
 std::vector<eng::RefPtr<ZenoDownloader>> ZenoDownloader::curDownloadList;
 std::mutex ZenoDownloader::m1;
@@ -62,9 +63,8 @@ void ZenoDownloader::dropEngineRequest() {
     engineRequest_.reset();
 }
 
-int ZenoDownloader::writeBody(const std::vector<char>& body) const {
+int ZenoDownloader::writeBody(const std::string& path, const std::vector<char>& body) {
     auto* files = eng::FileUtils::getInstance();
-    std::string path = files->getWritablePath() + fileName_;
     if (files->isFileExist(path)) files->removeFile(path);
     FILE* file = std::fopen(path.c_str(), "wb+");
     if (!file) return ZenoNetwork::kNotWritten;
@@ -82,8 +82,24 @@ void ZenoDownloader::onDownloadRequestCompleted(eng::HttpResponse* response) {
     eng::RefPtr<ZenoDownloader> keep(this);
     if (!inList(this)) return;
     engineRequest_.reset();
-    int code = ZenoNetwork::kFailed;
-    if (response && response->isSucceed()) code = writeBody(response->getResponseData());
+    if (!response || !response->isSucceed()) {
+        finish(ZenoNetwork::kFailed);
+        return;
+    }
+    // The body goes to disk on the kit's worker; the answer follows on the main thread,
+    // unless the download was cancelled or timed out meanwhile.
+    auto body = std::make_shared<std::vector<char>>(response->getResponseData());
+    std::string path = eng::FileUtils::getInstance()->getWritablePath() + fileName_;
+    eng::RefPtr<ZenoDownloader> self(this);
+    KitPictureLoader::getInstance().runInBackground(
+        [path, body] { return writeBody(path, *body) == ZenoNetwork::kSuccess; },
+        [self](bool written) {
+            if (inList(self.get())) self->finish(written ? ZenoNetwork::kSuccess : ZenoNetwork::kNotWritten);
+        });
+}
+
+void ZenoDownloader::finish(int code) {
+    eng::RefPtr<ZenoDownloader> keep(this);
     if (code == ZenoNetwork::kNotWritten) eng::log("can't write downloaded file %s", fileName_.c_str());
     if (callback_) callback_(code, fileName_.c_str());
     removeFromList(this);

@@ -33,7 +33,9 @@ public:
     static std::mutex m1;
 
 private:
-    int writeBody(const std::vector<char>& body) const;
+    // Replaces the file with the body; 102 when it cannot be written (nothing stays then).
+    static int writeBody(const std::string& path, const std::vector<char>& body);
+    void finish(int code);
     void dropEngineRequest();
 
     std::string url_;
