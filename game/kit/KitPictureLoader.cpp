@@ -166,6 +166,8 @@ KitPictureLoader::KitPictureLoader() : core_(std::make_shared<Core>()) {
 }
 
 KitPictureLoader::~KitPictureLoader() {
+    // Queued file writes (the caches' last saves) still reach the disk.
+    waitIdle(5.0);
     {
         std::lock_guard<std::mutex> lock(core_->mutex);
         core_->stop = true;

@@ -89,7 +89,8 @@ ZenoAdsControl::ZenoAdsControl() {
 ZenoAdsControl::~ZenoAdsControl() {
     if (tickScheduled_)
         if (auto* director = eng::Director::getInstance()) director->getScheduler()->unschedule(kTickKey, this);
-    if (cacheDoc_) saveLocalAdInfos();
+    // The last save happens now: nothing may be left queued behind a control that is gone.
+    if (cacheDoc_) kitfiles::writeWhole(indexPath(), indexText());
     if (bannerView_) bannerView_->removeFromParentAndCleanup(true);
 }
 
@@ -134,7 +135,7 @@ void ZenoAdsControl::requestXmlConfig() {
 void ZenoAdsControl::onHttpRequestCompleted(int code, const char* text) {
     settingsInFlight_ = false;
     if (code != ZenoNetwork::kSuccess) return;
-    kitfiles::writeWhole(eng::FileUtils::getInstance()->getWritablePath() + settingsFileName_, text ? text : "");
+    kitfiles::writeWholeInBackground(eng::FileUtils::getInstance()->getWritablePath() + settingsFileName_, text ? text : "");
 }
 
 void ZenoAdsControl::updateAdsConfig() {
@@ -542,11 +543,16 @@ void ZenoAdsControl::checkLocalStorageFiles() {
 }
 
 void ZenoAdsControl::saveLocalAdInfos() {
-    if (!cacheDoc_) return;
+    if (cacheDoc_) kitfiles::writeWholeInBackground(indexPath(), indexText());
+}
+
+std::string ZenoAdsControl::indexPath() const { return eng::FileUtils::getInstance()->getWritablePath() + kCacheFile; }
+
+std::string ZenoAdsControl::indexText() const {
+    if (!cacheDoc_) return "";
     tinyxml2::XMLPrinter printer(nullptr, false);
     cacheDoc_->Print(&printer);
-    kitfiles::writeWhole(eng::FileUtils::getInstance()->getWritablePath() + kCacheFile,
-                         std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)));
+    return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
 }
 
 ZenoAdsAdStorageInfo* ZenoAdsControl::getAdInfoByUrl(const std::string& url) {

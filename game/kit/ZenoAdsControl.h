@@ -114,6 +114,8 @@ public:
     ZenoAdsControl();
 
 private:
+    std::string indexPath() const;
+    std::string indexText() const;
     void clearSettings();
     std::string sizeQuery(ZenoAdsSize* size) const;
     void downloadPicture(const std::string& url, bool fullScreen);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "game/kit/KitPictureLoader.h"
 
 namespace kitfiles {
 bool isPlainFileName(const std::string& name) {
@@ -19,5 +20,9 @@ bool writeWhole(const std::string& path, const std::string& text) {
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     ok = std::fclose(file) == 0 && ok;
     return ok;
+}
+
+void writeWholeInBackground(const std::string& path, std::string text) {
+    KitPictureLoader::getInstance().runInBackground([path, text = std::move(text)] { return writeWhole(path, text); }, {});
 }
 }  // namespace kitfiles

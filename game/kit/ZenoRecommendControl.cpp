@@ -63,7 +63,8 @@ ZenoRecommendControl::ZenoRecommendControl() = default;
 ZenoRecommendControl::~ZenoRecommendControl() {
     if (tickScheduled_)
         if (auto* director = eng::Director::getInstance()) director->getScheduler()->unschedule(kTickKey, this);
-    if (indexDoc_) saveLocalRecomInfos();
+    // The last save happens now: nothing may be left queued behind a control that is gone.
+    if (indexDoc_) kitfiles::writeWhole(indexPath(), indexText());
     if (cornerView_) cornerView_->removeFromParentAndCleanup(true);
 }
 
@@ -222,11 +223,16 @@ void ZenoRecommendControl::checkRecomLocalStorageFiles() {
 }
 
 void ZenoRecommendControl::saveLocalRecomInfos() {
-    if (!indexDoc_) return;
+    if (indexDoc_) kitfiles::writeWholeInBackground(indexPath(), indexText());
+}
+
+std::string ZenoRecommendControl::indexPath() const { return eng::FileUtils::getInstance()->getWritablePath() + kIndexFile; }
+
+std::string ZenoRecommendControl::indexText() const {
+    if (!indexDoc_) return "";
     tinyxml2::XMLPrinter printer(nullptr, false);
     indexDoc_->Print(&printer);
-    kitfiles::writeWhole(eng::FileUtils::getInstance()->getWritablePath() + kIndexFile,
-                         std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)));
+    return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
 }
 
 std::string ZenoRecommendControl::getImageFileFormat(const std::string& url) { return ZenoCrypto::getImageFileFormat(url); }

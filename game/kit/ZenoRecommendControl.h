@@ -69,6 +69,8 @@ public:
     ZenoRecommendControl();
 
 private:
+    std::string indexPath() const;
+    std::string indexText() const;
     // Ready games other than this app.
     std::vector<ZenoRecommendStorageInfo*> candidates() const;
     bool startPicture(const std::string& url, bool corner);

@@ -121,12 +121,14 @@ TEST_F(ZenoAdsTest, CacheKeepsTwentyAndDeletesTheOldestFile) {
         ads()->addLocalAdInfo(info);
     }
     ads()->saveLocalAdInfos();
+    KitPictureLoader::getInstance().waitIdle(5.0);
     EXPECT_EQ(ads()->getLocalAdInfos().size(), 20u);
     EXPECT_FALSE(fs::exists(dataPath("pic0.png")));
     EXPECT_TRUE(fs::exists(dataPath("pic1.png")));
     ZenoAdsControl::destroyInstance();
 
     // The index survives a restart; an entry naming a path outside the folder is dropped.
+    KitPictureLoader::getInstance().waitIdle(5.0);
     std::string index = readAll(dataPath(ZenoAdsControl::kCacheFile));
     ZenoStrUtils::replaceAll(index, "<img_file>pic5.png", "<img_file>../../victim");
     writeAll(dataPath(ZenoAdsControl::kCacheFile), index);
@@ -135,6 +137,7 @@ TEST_F(ZenoAdsTest, CacheKeepsTwentyAndDeletesTheOldestFile) {
     EXPECT_EQ(ads()->getLocalAdInfos().front()->getLocalFileName(), "pic1.png");
 
     ZenoAdsControl::destroyInstance();
+    KitPictureLoader::getInstance().waitIdle(5.0);
     writeAll(dataPath(ZenoAdsControl::kCacheFile), "garbage");
     ads()->initAdControl(nullptr, false);
     EXPECT_TRUE(ads()->getLocalAdInfos().empty());

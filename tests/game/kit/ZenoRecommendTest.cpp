@@ -101,6 +101,7 @@ TEST_F(ZenoRecommendTest, PicturesArriveOneGameAtATimeAndTheOwnGameIsNeverShown)
 
     // The index keeps both games ready for the next run.
     ZenoRecommendControl::destroyInstance();
+    KitPictureLoader::getInstance().waitIdle(5.0);
     rc()->initRecommendInfos("me");
     ASSERT_EQ(rc()->getRecomInfos().size(), 2u);
     EXPECT_TRUE(rc()->getRecomInfos()[1]->state);
