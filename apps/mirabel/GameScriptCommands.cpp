@@ -9,6 +9,7 @@
 #include "engine/platform/UserDefault.h"
 #include "game/host/DesktopHost.h"
 #include "game/treatment/UIEyes.h"
+#include "game/kit/KitScriptCommands.h"
 
 namespace {
 using Line = eng::ScriptRunner::Line;
@@ -62,6 +63,7 @@ bool expectHostCall(const std::string& method, int wanted, std::string& error) {
 }  // namespace
 
 void registerGameScriptCommands(eng::ScriptRunner& runner) {
+    registerKitScriptCommands(runner);
     runner.registerCommand("expect-music", [](eng::ScriptRunner&, const Line& line, std::string& error) {
         return expectMusic(line.textFrom(1), error);
     });

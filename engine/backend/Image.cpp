@@ -98,6 +98,8 @@ bool Image::initWithBytes(const uint8_t* data, size_t size) {
     return copySurface(IMG_Load_RW(rw, 1), width_, height_, pixels_);
 }
 
+void Image::releaseThreadState() { SDL_TLSCleanup(); }
+
 bool Image::initWithRGBA(int width, int height, std::vector<uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return false;
     width_ = width;

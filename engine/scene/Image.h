@@ -14,6 +14,9 @@ public:
     bool initWithBytes(const uint8_t* data, size_t size);
     bool initWithRGBA(int width, int height, std::vector<uint8_t> rgba);
     bool saveToPNG(const std::string& fullPath) const;
+    // Frees what the image library keeps for the calling thread (its last error message);
+    // a worker thread that decoded pictures calls it before it ends.
+    static void releaseThreadState();
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -13,6 +13,8 @@
 #include "game/app/LaunchOptions.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/UILogo.h"
+#include "game/frame/Upgrade.h"
+#include "game/kit/ZenoKit.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/ToolHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -66,11 +68,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     TRMusicPlay::playBackGroundMusic();
     if (!TRUserData::getMusicLockStutas(TRUserData::kMusic, true)) TRMusicPlay::applyMusicSwitch(false);
 
-    // The service kit (ads, cross-promotion) starts here once it is built.
+    ZenoKit::start(this);
     eng::Scene* scene = GameManager::scene();
     GameManager::getInstance()->execute(EXECUTE_LOGO);
     director->runWithScene(scene);
-    // The content hot update starts here once it is built.
+    Upgrade::getInstance()->init();
     return true;
 }
 

@@ -20,6 +20,8 @@
 #include "game/frame/GameManager.h"
 #include "game/screens/ArcadeOpener.h"
 #include "game/screens/UIReward.h"
+#include "game/frame/Upgrade.h"
+#include "game/kit/UIPromote.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -101,6 +103,7 @@ void UIHead::initLayer() {
     layout_ = LoadUIFile(kLayout, true);
     if (!layout_) return;
     addChild(layout_);
+    Upgrade::onTitleReached();
     setCascadeColorEnabled(true);
     setColor(eng::Color3B::BLACK);
 
@@ -231,7 +234,15 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
              if (self.get()) self.get()->openMiniGames();
              reenable();
          }},
-        {"Button_Free", [] { eng::log("free-gems promotion dialog is not built yet"); }},
+        {"Button_Free", [self, weakButton] {
+             UIHead* head = self.get();
+             eng::ui::Widget* b = weakButton.get();
+             if (!head || !b) return;
+             UIPromote* dialog = UIPromote::create(nullptr);
+             if (!dialog) return;
+             dialog->createInAnimate(b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2}));
+             head->addChild(dialog);
+         }},
     };
     auto it = actions.find(name);
     if (it == actions.end()) return;

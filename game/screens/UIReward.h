@@ -21,6 +21,11 @@ public:
 
     // Adds count to the gold at once, then shows the pop-up at position (this layer's space).
     void createAnimate(int count, eng::Vec2 position, bool unused);
+    // Shows gems that the caller has already credited (with the record that they were paid).
+    void showPaid(int count, eng::Vec2 position) {
+        paid_ = true;
+        createAnimate(count, position, false);
+    }
 
     // A won mini-game pays 1 to 3 gems with a pop-up centred over the running scene.
     static int payArcadeWin();

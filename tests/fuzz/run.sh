@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
-read -r -a TARGETS <<<"${FUZZ_TARGETS:-layout plist fnt settings version zip particle language script mgdatas props}"
+read -r -a TARGETS <<<"${FUZZ_TARGETS:-layout plist fnt settings version zip particle language script mgdatas props kit}"
 TOTAL=${FUZZ_TOTAL_SECONDS:-63}
 SECONDS_EACH=${FUZZ_SECONDS:-$(( TOTAL / ${#TARGETS[@]} > 1 ? TOTAL / ${#TARGETS[@]} : 1 ))}
 

@@ -17,6 +17,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/LayerManager.h"
 #include "game/frame/ScreenFactory.h"
+#include "game/kit/ZenoKit.h"
 #include "game/services/LocaLanguage.h"
 
 // A headless engine with a fresh writable folder and settings store for each test, and the
@@ -39,6 +40,7 @@ protected:
     }
 
     void TearDown() override {
+        ZenoKit::shutdown();
         for (int type = 0; type < 4; ++type) overrideScreenFactory(type, nullptr);
         GameManager::destroyInstance();
         eng::AutoreleasePool::getInstance().clear();

@@ -1,0 +1,144 @@
+#include "game/kit/ZenoDownloader.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+#include "game/kit/KitPictureLoader.h"
+
+std::vector<eng::RefPtr<ZenoDownloader>> ZenoDownloader::curDownloadList;
+std::mutex ZenoDownloader::m1;
+
+namespace {
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+bool inList(const ZenoDownloader* d) {
+    std::lock_guard<std::mutex> lock(ZenoDownloader::m1);
+    return std::find(ZenoDownloader::curDownloadList.begin(), ZenoDownloader::curDownloadList.end(), d) !=
+           ZenoDownloader::curDownloadList.end();
+}
+
+void removeFromList(const ZenoDownloader* d) {
+    std::lock_guard<std::mutex> lock(ZenoDownloader::m1);
+    auto& list = ZenoDownloader::curDownloadList;
+    auto it = std::find(list.begin(), list.end(), d);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+ZenoDownloader::~ZenoDownloader() = default;
+
+ZenoDownloader* ZenoDownloader::downloadFile(const char* url, const char* fileName, ZenoCallback callback, float timeout,
+                                             size_t maxBytes) {
+    if (!url || !fileName || !isWebUrl(url) || !isPlainFileName(fileName)) return nullptr;
+    ZenoDownloader* d = eng::createRef<ZenoDownloader>();
+    d->url_ = url;
+    d->fileName_ = fileName;
+    d->callback_ = std::move(callback);
+    d->timeout_ = timeout;
+    {
+        std::lock_guard<std::mutex> lock(m1);
+        curDownloadList.emplace_back(d);
+    }
+    eng::HttpRequest* request = eng::HttpRequest::create();
+    request->setUrl(d->url_);
+    request->setRequestType(eng::HttpRequest::Type::GET);
+    request->setTag("downloader");
+    request->setMaxBodyBytes(maxBytes);
+    eng::RefPtr<ZenoDownloader> self(d);
+    request->setResponseCallback([self](eng::HttpClient*, eng::HttpResponse* r) { self->onDownloadRequestCompleted(r); });
+    d->engineRequest_ = request;
+    eng::HttpClient::getInstance()->send(request);
+    return d;
+}
+
+// The request's callback holds this object: cancelling and dropping it breaks the cycle.
+void ZenoDownloader::dropEngineRequest() {
+    if (!engineRequest_) return;
+    eng::HttpClient::getInstance()->cancel(engineRequest_);
+    engineRequest_.reset();
+}
+
+int ZenoDownloader::writeBody(const std::string& path, const std::vector<char>& body) {
+    auto* files = eng::FileUtils::getInstance();
+    if (files->isFileExist(path)) files->removeFile(path);
+    FILE* file = std::fopen(path.c_str(), "wb+");
+    if (!file) return ZenoNetwork::kNotWritten;
+    bool written = std::fwrite(body.data(), 1, body.size(), file) == body.size();
+    written = std::fclose(file) == 0 && written;
+    // A short write (disk full) would leave a torn picture that later loads half-drawn.
+    if (!written) {
+        files->removeFile(path);
+        return ZenoNetwork::kNotWritten;
+    }
+    return files->isFileExist(path) ? ZenoNetwork::kSuccess : ZenoNetwork::kNotWritten;
+}
+
+void ZenoDownloader::onDownloadRequestCompleted(eng::HttpResponse* response) {
+    eng::RefPtr<ZenoDownloader> keep(this);
+    if (!inList(this)) return;
+    engineRequest_.reset();
+    if (!response || !response->isSucceed()) {
+        finish(ZenoNetwork::kFailed);
+        return;
+    }
+    // The body goes to disk on the kit's worker; the answer follows on the main thread,
+    // unless the download was cancelled or timed out meanwhile.
+    auto body = std::make_shared<std::vector<char>>(response->getResponseData());
+    std::string path = eng::FileUtils::getInstance()->getWritablePath() + fileName_;
+    eng::RefPtr<ZenoDownloader> self(this);
+    KitPictureLoader::getInstance().runInBackground(
+        [path, body] { return writeBody(path, *body) == ZenoNetwork::kSuccess; },
+        [self](bool written) {
+            if (inList(self.get())) self->finish(written ? ZenoNetwork::kSuccess : ZenoNetwork::kNotWritten);
+        });
+}
+
+void ZenoDownloader::finish(int code) {
+    eng::RefPtr<ZenoDownloader> keep(this);
+    if (code == ZenoNetwork::kNotWritten) eng::log("can't write downloaded file %s", fileName_.c_str());
+    if (callback_) callback_(code, fileName_.c_str());
+    removeFromList(this);
+}
+
+void ZenoDownloader::cancelDownload(ZenoDownloader* downloader) {
+    eng::RefPtr<ZenoDownloader> keep(downloader);
+    if (!inList(downloader)) return;
+    removeFromList(downloader);
+    downloader->dropEngineRequest();
+}
+
+void ZenoDownloader::cancelAllDownloader() {
+    std::vector<eng::RefPtr<ZenoDownloader>> removed;
+    {
+        std::lock_guard<std::mutex> lock(m1);
+        removed.swap(curDownloadList);
+    }
+    for (auto& d : removed) d->dropEngineRequest();
+}
+
+void ZenoDownloader::checkTimeOutList(float dt) {
+    eng::RefPtr<ZenoDownloader> expired;
+    {
+        std::lock_guard<std::mutex> lock(m1);
+        for (auto& d : curDownloadList) d->elapsed_ += dt;
+        for (auto it = curDownloadList.rbegin(); it != curDownloadList.rend(); ++it)
+            if ((*it)->elapsed_ >= (*it)->timeout_) {
+                expired = *it;
+                curDownloadList.erase(std::next(it).base());
+                break;
+            }
+    }
+    if (!expired) return;
+    expired->dropEngineRequest();
+    if (expired->callback_) expired->callback_(ZenoNetwork::kTimeOut, "");
+}
+
+size_t ZenoDownloader::pendingCount() {
+    std::lock_guard<std::mutex> lock(m1);
+    return curDownloadList.size();
+}

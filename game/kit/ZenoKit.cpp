@@ -1,0 +1,60 @@
+#include "game/kit/ZenoKit.h"
+
+#include "engine/base/Log.h"
+#include "game/app/AppDelegate.h"
+#include "game/frame/Upgrade.h"
+#include "game/kit/KitPictureLoader.h"
+#include "game/kit/KitSettings.h"
+#include "game/kit/ZenoAdsControl.h"
+#include "game/kit/ZenoBaseManagement.h"
+#include "game/kit/ZenoDownloader.h"
+#include "game/kit/ZenoNetwork.h"
+#include "game/kit/ZenoRecommendControl.h"
+#include "game/kit/ZenoUserDefault.h"
+
+ZenoKit& ZenoKit::getInstance() {
+    static ZenoKit instance;
+    return instance;
+}
+
+void ZenoKit::start(AppDelegate* app) {
+    KitSettings::getInstance();
+    ZenoBaseManagement::getInstance()->initialize();
+    ZenoAdsControl::getInstance()->initAdControl(
+        [](bool hasAd) {
+            if (AppDelegate* a = AppDelegate::getInstance()) a->onZenoAdsBannerAdRefreshed(hasAd);
+        },
+        false);
+    ZenoAdsControl::getInstance()->prepareFullScreenAd();
+    ZenoRecommendControl::getInstance()->initRecommendInfos(AppDelegate::kPackageId);
+    if (app) app->setKitHooks(&getInstance());
+}
+
+void ZenoKit::shutdown() {
+    if (AppDelegate* app = AppDelegate::getInstance())
+        if (app->getKitHooks() == &getInstance()) app->setKitHooks(nullptr);
+    ZenoNetwork::cancelAll();
+    ZenoDownloader::cancelAllDownloader();
+    ZenoRecommendControl::destroyInstance();
+    ZenoAdsControl::destroyInstance();
+    ZenoBaseManagement::destroyInstance();
+    KitPictureLoader::destroyInstance();
+    ZenoUserDefault::destroyInstance();
+    Upgrade::destroyInstance();
+}
+
+void ZenoKit::setBannerViewParent(eng::Node* parent) { ZenoAdsControl::getInstance()->setBannerViewParent(parent); }
+
+void ZenoKit::setBannerViewPosMode(int mode) { ZenoAdsControl::getInstance()->setBannerViewPosMode(mode); }
+
+void ZenoKit::setBannerViewVisible(bool visible) { ZenoAdsControl::getInstance()->setBannerViewVisible(visible); }
+
+void ZenoKit::showFullScreenAd() { ZenoAdsControl::getInstance()->showFullScreenAd(nullptr); }
+
+void ZenoKit::showTriangleRecommendLayer(eng::Node* parent, int zOrder) {
+    ZenoRecommendControl::getInstance()->showTriRecommend(parent, zOrder);
+}
+
+void ZenoKit::showQuitRecommendLayer(eng::Node* parent, int zOrder, eng::EventListenerKeyboard* keyboard) {
+    ZenoRecommendControl::getInstance()->showQuitRecommendLayer(parent, zOrder, keyboard);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/app/KitHooks.h"
+
+class AppDelegate;
+
+// Starts the maker's service kit at launch (base, ads, full-screen preparation,
+// cross-promotion, in that order) and answers the application object's kit requests.
+class ZenoKit : public KitHooks {
+public:
+    static void start(AppDelegate* app);
+    static ZenoKit& getInstance();
+    // Drops every kit singleton, the content update and pending requests (tests, shutdown).
+    static void shutdown();
+
+    void setBannerViewParent(eng::Node* parent) override;
+    void setBannerViewPosMode(int mode) override;
+    void setBannerViewVisible(bool visible) override;
+    void showFullScreenAd() override;
+    void showTriangleRecommendLayer(eng::Node* parent, int zOrder) override;
+    void showQuitRecommendLayer(eng::Node* parent, int zOrder, eng::EventListenerKeyboard* keyboard) override;
+};
