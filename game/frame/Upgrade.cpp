@@ -73,7 +73,7 @@ Upgrade::~Upgrade() {
 }
 
 bool Upgrade::init() {
-    eng::log("**********************************Upgrade");
+    eng::logInfo("**********************************Upgrade");
     setAsideUntriedContent();
     initDownloadDir();
     upgrade();
@@ -81,12 +81,12 @@ bool Upgrade::init() {
 }
 
 void Upgrade::initDownloadDir() {
-    eng::log("initDownloadDir");
+    eng::logInfo("initDownloadDir");
     downloadDir_ = downloadPath();
-    eng::log("Path: %s", downloadDir_.c_str());
+    eng::logInfo("Path: %s", downloadDir_.c_str());
     auto* files = eng::FileUtils::getInstance();
     if (!files->isDirectoryExist(downloadDir_)) files->createDirectory(downloadDir_);
-    eng::log("initDownloadDir end");
+    eng::logInfo("initDownloadDir end");
 }
 
 eng::AssetUpdateManager* Upgrade::getAssetManager() {
@@ -109,13 +109,13 @@ void Upgrade::upgrade() {
         onError(eng::AssetUpdateError::Network);
         return;
     }
-    if (!getAssetManager()->update()) eng::log("content update already running");
+    if (!getAssetManager()->update()) eng::logInfo("content update already running");
 }
 
 void Upgrade::onError(eng::AssetUpdateError code) {
     static constexpr const char* kLines[] = {"create file error", "network error", "no new version"};
     auto index = static_cast<size_t>(code);
-    if (index < std::size(kLines)) eng::log("%s", kLines[index]);
+    if (index < std::size(kLines)) eng::logInfo("%s", kLines[index]);
     useDownloadFolder();
     finish();
 }
@@ -123,7 +123,7 @@ void Upgrade::onError(eng::AssetUpdateError code) {
 void Upgrade::onProgress(int) {}
 
 void Upgrade::onSuccess() {
-    eng::log("download success");
+    eng::logInfo("download success");
     useDownloadFolder();
     std::string version = manager() ? manager()->getVersion() : downloadedVersion();
     eng::UserDefault::getInstance()->setStringForKey(TRUserData::kContentVersion, version);

@@ -62,7 +62,7 @@ KitSettings& KitSettings::getInstance() {
 void KitSettings::reload() {
     for (auto& o : origins_) o.clear();
     if (launchOptions().offline) {
-        if (!offlineLogged_) eng::log("offline: the kit and the content update make no request");
+        if (!offlineLogged_) eng::logInfo("offline: the kit and the content update make no request");
         offlineLogged_ = true;
         return;
     }

@@ -210,5 +210,5 @@ void UIPromote::onGetPressed(eng::ui::Widget* button, const std::string& name) {
         reward->showPaid(button->getTag(), convertToNodeSpace(button->getWorldPosition()));
         addChild(reward, 10);
     }
-    eng::log("free gems: %d for %s", button->getTag(), appName.c_str());
+    eng::logInfo("free gems: %d for %s", button->getTag(), appName.c_str());
 }
