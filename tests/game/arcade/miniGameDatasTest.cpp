@@ -7,9 +7,15 @@ namespace {
 using PosList = miniRecordList<miniObjPosGroupInfo>;
 using DiffList = miniRecordList<miniObjDiffGroupInfo>;
 using FishList = miniRecordList<miniObjFishingInfo>;
+
+// Parsed records are autoreleased and no frame runs here to drain the pool.
+class miniGameDatasText : public ::testing::Test {
+protected:
+    void TearDown() override { eng::AutoreleasePool::getInstance().clear(); }
+};
 }  // namespace
 
-TEST(miniGameDatas, FormatRules) {
+TEST_F(miniGameDatasText, FormatRules) {
     struct Case {
         const char* what;
         const char* xml;
@@ -36,7 +42,7 @@ TEST(miniGameDatas, FormatRules) {
     }
 }
 
-TEST(miniGameDatas, PosArraySkipsShortItemsAndANewArrayReplacesTheOld) {
+TEST_F(miniGameDatasText, PosArraySkipsShortItemsAndANewArrayReplacesTheOld) {
     PosList list;
     ASSERT_TRUE(miniGameDatas::parseAirJump(
         "<r><air_jump><pos_group><length>900</length><pos_array>1,1,1|2,2,2</pos_array>"
@@ -52,7 +58,7 @@ TEST(miniGameDatas, PosArraySkipsShortItemsAndANewArrayReplacesTheOld) {
     EXPECT_EQ(items[1]->type, 2);
 }
 
-TEST(miniGameDatas, FindDiffAndFishingFields) {
+TEST_F(miniGameDatasText, FindDiffAndFishingFields) {
     DiffList diffs;
     ASSERT_TRUE(miniGameDatas::parseFindDiff(
         "<r><find_diff><diff_group><level>2</level><cols>4</cols><rows>3</rows><img_a>a.png</img_a>"
@@ -83,7 +89,7 @@ TEST(miniGameDatas, FindDiffAndFishingFields) {
     EXPECT_EQ(fish[1]->countdown, 0);
 }
 
-TEST(miniGameDatas, TextWithoutARootLeavesTheListAlone) {
+TEST_F(miniGameDatasText, TextWithoutARootLeavesTheListAlone) {
     PosList list;
     ASSERT_TRUE(miniGameDatas::parseAirJump("<r><air_jump><pos_group/></air_jump></r>", list));
     for (const char* bad : {"", "   ", "<r><air_jump>", "not xml at all", "<!-- only a comment -->"}) {
