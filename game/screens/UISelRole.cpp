@@ -200,6 +200,11 @@ void UISelRole::onTouchEvent(eng::Ref* sender, const std::string& name, TouchTyp
             if (weak.get()) weak.get()->setTouchEnabled(true);
         });
     } else if (int n = numberAfter(name, "Img_Stage_")) {
+        // The alien's star lies outside the lock panel: it must not open a patient not paid for.
+        if (n == kPatients && !TRUserData::getUFOLockStutas(TRUserData::kUFO, false)) {
+            TRMusicPlay::playButtonClickSound();
+            return;
+        }
         busy_ = true;
         pressButton(widget, [this, n] { choosePatient(n); });
     } else if (int h = numberAfter(name, "Img_Head_")) {
