@@ -1,5 +1,7 @@
 #include "GameScriptCommands.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -112,9 +114,16 @@ void registerGameScriptCommands(eng::ScriptRunner& runner) {
         const std::string& key = line.args[1];
         const std::string& value = line.args[2];
         char* end = nullptr;
-        long number = std::strtol(value.c_str(), &end, 10);
+        errno = 0;
+        long long number = std::strtoll(value.c_str(), &end, 10);
+        bool integer = !value.empty() && *end == '\0';
+        // A number the store cannot hold would land as some other number.
+        if (integer && (errno == ERANGE || number < INT_MIN || number > INT_MAX)) {
+            error = "'" + value + "' is outside the settings' integer range";
+            return false;
+        }
         if (value == "true" || value == "false") store->setBoolForKey(key, value == "true");
-        else if (!value.empty() && *end == '\0') store->setIntegerForKey(key, static_cast<int>(number));
+        else if (integer) store->setIntegerForKey(key, static_cast<int>(number));
         else store->setStringForKey(key, value);
         return true;
     });

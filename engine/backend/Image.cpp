@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -123,9 +124,13 @@ bool Image::saveToPNG(const std::string& fullPath) const {
         std::fclose(file);
         return false;
     }
-    if (IMG_SavePNG_RW(surface.get(), rw, 1) == 0) return true;
-    // No half-written picture is left behind for a reader to trip on.
-    std::remove(fullPath.c_str());
+    const bool written = IMG_SavePNG_RW(surface.get(), rw, 0) == 0;
+    // The close flushes the last bytes: a full disk is seen only there.
+    const bool closed = SDL_RWclose(rw) == 0;
+    if (written && closed) return true;
+    // No half-written picture is left behind for a reader to trip on (a device stays).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(fullPath, ec)) std::remove(fullPath.c_str());
     return false;
 }
 

@@ -11,12 +11,21 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/host/ParentalGate.h"
+#include "game/services/LocaLanguage.h"
 
 namespace HostOverlays {
 namespace {
 constexpr float kBannerHeight = 100.0f;
 const eng::Color4B kBannerColour{255, 214, 92, 255};
 const eng::Color4B kShadeColour{30, 36, 64, 235};
+constexpr const char* kBannerTextKey = "Text_Ad_Banner";
+constexpr const char* kInterstitialTextKey = "Text_Ad_Full";
+
+// The stand-in ads speak the game's language; English when the table lacks the line.
+std::string adText(const char* key, const char* english) {
+    std::string text = LocaLanguage::getInstance()->getLocaLanguage(key);
+    return text.empty() || text == key ? english : text;
+}
 
 eng::Scene* scene() { return eng::Director::getInstance()->getRunningScene(); }
 
@@ -55,7 +64,7 @@ void showBanner(bool visible, int position) {
     eng::LayerColor* strip = eng::LayerColor::create(kBannerColour, v.width, kBannerHeight);
     strip->setName(kBannerName);
     strip->setPosition(0, position == 1 ? v.height - kBannerHeight : 0);
-    addText(strip, "Mirabel - banner ad", 28, {v.width / 2, kBannerHeight / 2});
+    addText(strip, adText(kBannerTextKey, "Mirabel - banner ad"), 28, {v.width / 2, kBannerHeight / 2});
     s->addChild(strip, kOverlayZ);
 }
 
@@ -69,7 +78,7 @@ void showInterstitial(float seconds) {
     eng::LayerColor* card = eng::LayerColor::create(kBannerColour, v.width * 0.8f, v.height * 0.5f);
     card->setPosition(v.width * 0.1f, v.height * 0.25f);
     shade->addChild(card);
-    addText(card, "Full-screen ad\n\ntap to close", 40, {v.width * 0.4f, v.height * 0.25f}, v.width * 0.7f);
+    addText(card, adText(kInterstitialTextKey, "Full-screen ad\n\ntap to close"), 40, {v.width * 0.4f, v.height * 0.25f}, v.width * 0.7f);
     swallowAll(shade, [shade] { shade->removeFromParent(); });
     shade->runAction(eng::Sequence::create({eng::DelayTime::create(seconds), eng::RemoveSelf::create()}));
     s->addChild(shade, kOverlayZ + 1);

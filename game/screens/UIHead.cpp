@@ -223,7 +223,10 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
         {"Button_Play", [self, reenable] {
              GameManager::getInstance()->execute(EXECUTE_SELROLE);
              // Still here when the next screen could not open: keep Play usable.
-             if (self.get() && GameManager::getInstance()->getCurrentScreen() == self.get()) reenable();
+             if (self.get() && GameManager::getInstance()->getCurrentScreen() == self.get()) {
+                 self.get()->leaving_ = false;
+                 reenable();
+             }
          }},
         {"Button_Music", reenable},
         {"Button_Rate", [reenable] {
@@ -231,6 +234,7 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
              reenable();
          }},
         {"Button_Mini", [self, reenable] {
+             if (self.get()) self.get()->leaving_ = false;
              if (self.get()) self.get()->openMiniGames();
              reenable();
          }},
@@ -246,6 +250,9 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
     };
     auto it = actions.find(name);
     if (it == actions.end()) return;
+    bool navigates = name == "Button_Play" || name == "Button_Mini";
+    if (navigates && leaving_) return;
+    if (navigates) leaving_ = true;
 
     TRMusicPlay::playButtonClickSound();
     if (name == "Button_Music") toggleMusic(button);

@@ -43,4 +43,6 @@ private:
 
     BaseNode* layout_ = nullptr;
     bool backArmed_ = false;
+    // Play or the arcade was tapped and has not acted yet: the other one waits.
+    bool leaving_ = false;
 };

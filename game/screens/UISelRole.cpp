@@ -187,16 +187,25 @@ void UISelRole::onTouchEvent(eng::Ref* sender, const std::string& name, TouchTyp
     if (!widget) return;
     eng::WeakPtr<eng::ui::Widget> weak(widget);
     if (name == "Button_Home") {
+        busy_ = true;
         pressButton(widget, [weak] {
             if (weak.get()) weak.get()->setTouchEnabled(true);
             GameManager::getInstance()->execute(EXECUTE_HEAD);
         });
     } else if (name == "Button_Mini") {
+        // A patient tapped during the squash would start a visit underneath the arcade.
+        busy_ = true;
         pressButton(widget, [this, weak] {
+            busy_ = false;
             openMiniGames();
             if (weak.get()) weak.get()->setTouchEnabled(true);
         });
     } else if (int n = numberAfter(name, "Img_Stage_")) {
+        // The alien's star lies outside the lock panel: it must not open a patient not paid for.
+        if (n == kPatients && !TRUserData::getUFOLockStutas(TRUserData::kUFO, false)) {
+            TRMusicPlay::playButtonClickSound();
+            return;
+        }
         busy_ = true;
         pressButton(widget, [this, n] { choosePatient(n); });
     } else if (int h = numberAfter(name, "Img_Head_")) {

@@ -84,6 +84,14 @@ check "the dump has world positions" contains answers.txt '"world":['
 check "dump answers ok after its line" test "$(sed -n 4p answers.txt)" = ok
 check "bad music state is refused" test "$(sed -n 5p answers.txt)" = "script:4: usage: expect-music playing|paused|stopped"
 
+# A value the settings store cannot hold as an integer is refused, not stored wrapped.
+printf 'set-setting ColumnName_Gold 2147483648\nset-setting ColumnName_Gold -2147483649\nset-setting ColumnName_Gold 99999999999999999999\nexpect setting ColumnName_Gold 0\n' |
+  "${headless[@]}" --data-dir range --script - >range.txt 2>/dev/null
+check "an integer over the range is refused" contains range.txt "script:1: '2147483648' is outside the settings' integer range"
+check "and one under it" contains range.txt "script:2: '-2147483649' is outside"
+check "and one past 64 bits" contains range.txt "script:3: '99999999999999999999' is outside"
+check "the store keeps its value" test "$(sed -n 4p range.txt)" = ok
+
 # SIGTERM ends the run within a frame, with the progress saved. The game answers the first
 # line, so it is running when the signal goes.
 mkfifo commands

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "engine/scene/Image.h"
@@ -64,4 +66,28 @@ TEST(Image, BadInputIsRefused) {
     EXPECT_TRUE(image.empty());
     EXPECT_FALSE(image.saveToPNG(tempPath("empty.png")));
     EXPECT_FALSE(gradient(2, 2).saveToPNG("/nonexistent-dir/x.png"));
+}
+
+// The last bytes reach the file only when it is closed: a full disk must not pass as saved.
+TEST(Image, SaveRefusedWhenTheFileCannotTakeTheBytes) {
+    const std::string path = tempPath("over-limit.png");
+    eng::Image noisy;
+    // Small enough to sit in the stream's buffer until the close, larger than the limit.
+    std::vector<uint8_t> pixels(16 * 16 * 4);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : pixels) byte = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+    ASSERT_TRUE(noisy.initWithRGBA(16, 16, pixels));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 200;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = noisy.saveToPNG(path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(noisy.saveToPNG(path));
+    std::filesystem::remove(path);
 }

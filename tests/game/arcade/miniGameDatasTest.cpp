@@ -8,13 +8,13 @@ namespace {
 using PosList = miniRecordList<miniObjPosGroupInfo>;
 using DiffList = miniRecordList<miniObjDiffGroupInfo>;
 using FishList = miniRecordList<miniObjFishingInfo>;
-}  // namespace
 
-// Records are autoreleased like every engine object: each test drains the pool it filled.
+// Parsed records are autoreleased and no frame runs here to drain the pool.
 class miniGameDatasText : public ::testing::Test {
 protected:
     void TearDown() override { eng::AutoreleasePool::getInstance().clear(); }
 };
+}  // namespace
 
 TEST_F(miniGameDatasText, FormatRules) {
     struct Case {

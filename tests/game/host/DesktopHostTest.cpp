@@ -218,6 +218,34 @@ TEST_F(Host, BannerAndInterstitialAreDrawnOverTheGame) {
     EXPECT_FALSE(DesktopHost::getInstance().isInterstitialShown());
 }
 
+TEST_F(Host, StandInAdsSpeakTheGamesLanguage) {
+    auto firstLabel = [](auto&& self, eng::Node* node) -> eng::Label* {
+        if (!node) return nullptr;
+        if (auto* label = dynamic_cast<eng::Label*>(node)) return label;
+        for (eng::Node* child : node->getChildren())
+            if (eng::Label* found = self(self, child)) return found;
+        return nullptr;
+    };
+    struct Case { const char* lang; const char* banner; const char* full; };
+    for (const Case& c : {Case{"en", "banner ad", "tap to close"}, Case{"zh", "横幅广告", "点击关闭"}}) {
+        eng::Device::setLanguageOverride(c.lang);
+        LocaLanguage::reset();
+        LocaLanguage::getInstance()->initLanguage();
+        install(true);
+        app.setPlatformAdVisible(true);
+        app.showPlatformInterAd();
+        eng::Label* banner = firstLabel(firstLabel, overlay(HostOverlays::kBannerName));
+        eng::Label* full = firstLabel(firstLabel, overlay(HostOverlays::kInterstitialName));
+        ASSERT_TRUE(banner && full) << c.lang;
+        EXPECT_NE(banner->getString().find(c.banner), std::string::npos) << banner->getString();
+        EXPECT_NE(full->getString().find(c.full), std::string::npos) << full->getString();
+        app.setPlatformAdVisible(false);
+        wait(3.1f);
+        DesktopHost::getInstance().uninstall();
+    }
+    eng::Device::setLanguageOverride("");
+}
+
 TEST_F(Host, WithoutOverlaysNothingCoversTheGame) {
     install(false);
     app.setPlatformAdVisible(true);

@@ -130,3 +130,14 @@ TEST_F(Selection, GoldChangedNotificationRefreshesTheCounter) {
     GameManager::getInstance()->sendNotify(GameManager::kNotifyGoldChanged, nullptr);
     EXPECT_EQ(dynamic_cast<eng::ui::LabelWidget*>(find("Text_Gold"))->getString(), "37");
 }
+
+TEST_F(Selection, TheAliensStarOpensNothingUntilTheUfoIsBought) {
+    treat(5);
+    setGold(0);
+    UISelRole* screen = open();
+    tap("Img_Stage_6");
+    wait(4.0f);
+    EXPECT_FALSE(screen->isBusy());
+    EXPECT_NE(EyesData::getInstance()->getRoleResPath(), "Role6Alien");
+    EXPECT_EQ(GameManager::getInstance()->getCurrentScreen(), screen);
+}
