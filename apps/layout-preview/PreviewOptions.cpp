@@ -21,6 +21,7 @@ bool parseNumber(const std::string& s, double& out) {
 
 bool finish(PreviewOptions& o, std::string& error) {
     if (o.file.empty()) error = "no layout file given";
+    else if (o.quiet && !o.check) error = "--quiet goes with --check";
     else if (o.check && (!o.out.empty() || o.frame || !o.play.empty() || o.size))
         error = "--check takes only FILE, --res and --preload";
     else if (!o.check && o.out.empty()) error = "--out PNG is needed to render";
@@ -32,7 +33,7 @@ bool finish(PreviewOptions& o, std::string& error) {
 }  // namespace
 
 const char* previewUsage() {
-    return "usage: layout-preview --check FILE [--res DIR] [--preload SHEET]...\n"
+    return "usage: layout-preview --check FILE [--quiet] [--res DIR] [--preload SHEET]...\n"
            "       layout-preview FILE --out PNG [--size WxH] [--frame N | --play NAME --time S] [--res DIR]\n"
            "                      [--preload SHEET]...\n";
 }
@@ -43,8 +44,8 @@ bool parsePreviewOptions(int argc, const char* const* argv, PreviewOptions& o, s
         bool hasValue = i + 1 < argc;
         std::string value = hasValue ? argv[i + 1] : "";
         double number = 0;
-        if (arg == "--check") {
-            o.check = true;
+        if (arg == "--check" || arg == "--quiet") {
+            (arg == "--check" ? o.check : o.quiet) = true;
             continue;
         }
         bool takesValue = arg == "--out" || arg == "--res" || arg == "--size" || arg == "--frame" || arg == "--play" ||

@@ -7,10 +7,11 @@
 #include "engine/base/Types.h"
 
 // Command line of the layout previewer:
-//   layout-preview --check FILE [--res DIR] [--preload SHEET]...
+//   layout-preview --check FILE [--quiet] [--res DIR] [--preload SHEET]...
 //   layout-preview FILE --out PNG [--size WxH] [--frame N | --play NAME --time S] [--res DIR] [--preload SHEET]...
 struct PreviewOptions {
     bool check = false;
+    bool quiet = false;  // --check says only what is wrong
     std::string file;
     std::string out;
     std::string resDir;

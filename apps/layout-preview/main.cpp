@@ -63,13 +63,14 @@ void printNodes(const NodeDesc& n, int depth) {
     for (const NodeDesc& c : n.children) printNodes(c, depth + 1);
 }
 
-int runCheck(const std::string& file) {
+int runCheck(const std::string& file, bool quiet) {
     LayoutFile layout;
     std::string fault;
     if (!LayoutLoader::check(file, layout, fault)) {
         logLine(fault);
         return kBadLayout;
     }
+    if (quiet) return kOk;
     std::printf("nodes:\n");
     printNodes(layout.root, 0);
     std::printf("animations:\n");
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
     setupSearchPaths(options);
     if (!preloadSheets(options)) return kBadLayout;
     std::string file = resolveLayoutFile(options.file);
-    int status = options.check ? runCheck(file) : runRender(options, file);
+    int status = options.check ? runCheck(file, options.quiet) : runRender(options, file);
     Director::reset();
     return status;
 }
