@@ -19,6 +19,7 @@
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/ArcadeOpener.h"
+#include "game/screens/UISelRole.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -91,6 +92,9 @@ void UIHead::preloadResources() {
 
 void UIHead::onCreate(void*) {
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(headSheet());
+    // Play and the arcade lead on from here: their pictures decode while the title plays.
+    UISelRole::preloadResources();
+    preloadArcadeFromMenu();
     initLayer();
     if (AppDelegate* app = AppDelegate::getInstance()) app->setAdView(false, this);
 }

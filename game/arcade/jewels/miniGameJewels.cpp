@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
@@ -34,6 +35,12 @@ eng::Sprite* frameSprite(const char* frame) {
     return sprite ? sprite : eng::Sprite::create();
 }
 }  // namespace
+
+void miniGameJewels::preloadResources() {
+    preloadHud();
+    eng::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(kSheet);
+    for (const char* file : {kBackground, kClouds, kStars}) eng::TextureCache::getInstance()->preloadImage(file);
+}
 
 miniGameJewels::miniGameJewels() { setGameIndex(kGameIndex); }
 

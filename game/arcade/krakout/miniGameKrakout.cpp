@@ -13,6 +13,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/arcade/krakout/miniKrakoutWalls.h"
 #include "game/arcade/miniGameMath.h"
 #include "game/arcade/miniGameShared.h"
@@ -53,6 +54,12 @@ eng::Sprite* frameSprite(const std::string& frame, eng::Size fallback) {
 
 eng::Vec2 cellCentre(int row, int col) { return {20 + 25 + 50.0f * col, 760 - 25.0f * row - 12.5f}; }
 }  // namespace
+
+void miniGameKrakout::preloadResources() {
+    preloadHud();
+    eng::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(kSheet);
+    for (const char* file : {kBackground, kClouds, kStars}) eng::TextureCache::getInstance()->preloadImage(file);
+}
 
 miniGameKrakout::miniGameKrakout() { setGameIndex(kGameIndex); }
 
