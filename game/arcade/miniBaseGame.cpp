@@ -41,7 +41,10 @@ miniBaseGame::~miniBaseGame() = default;
 
 void miniBaseGame::preloadHud() {
     auto* textures = eng::TextureCache::getInstance();
-    for (const char* file : {kCloseNormal, kClosePressed, kReady, kGo, kClock}) textures->preloadImage(file);
+    for (const char* file : {kCloseNormal, kClosePressed, kReady, kGo, kClock, miniNumberLabels::kSmall,
+                             miniNumberLabels::kScore, miniNumberLabels::kEffect, miniTimerBar::kBackground,
+                             miniTimerBar::kFill})
+        textures->preloadImage(file);
     for (const std::string caption : {kTargetCaption, kHighestCaption})
         textures->preloadImage(miniGameShared::getInstance()->getResNameML(caption));
 }
