@@ -42,9 +42,19 @@ void miniGameJewels::preloadResources() {
     for (const char* file : {kBackground, kClouds, kStars}) eng::TextureCache::getInstance()->preloadImage(file);
 }
 
-miniGameJewels::miniGameJewels() { setGameIndex(kGameIndex); }
+namespace {
+// A new game may be built before the last one is released: the last one out drops the sheet.
+int gLiveGames = 0;
+}  // namespace
 
-miniGameJewels::~miniGameJewels() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
+miniGameJewels::miniGameJewels() {
+    setGameIndex(kGameIndex);
+    ++gLiveGames;
+}
+
+miniGameJewels::~miniGameJewels() {
+    if (--gLiveGames == 0) eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+}
 
 bool miniGameJewels::init() {
     if (!initGameScene(true)) return false;

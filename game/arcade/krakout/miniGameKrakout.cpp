@@ -61,9 +61,19 @@ void miniGameKrakout::preloadResources() {
     for (const char* file : {kBackground, kClouds, kStars}) eng::TextureCache::getInstance()->preloadImage(file);
 }
 
-miniGameKrakout::miniGameKrakout() { setGameIndex(kGameIndex); }
+namespace {
+// A new game may be built before the last one is released: the last one out drops the sheet.
+int gLiveGames = 0;
+}  // namespace
 
-miniGameKrakout::~miniGameKrakout() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
+miniGameKrakout::miniGameKrakout() {
+    setGameIndex(kGameIndex);
+    ++gLiveGames;
+}
+
+miniGameKrakout::~miniGameKrakout() {
+    if (--gLiveGames == 0) eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+}
 
 void miniGameKrakout::onExit() {
     if (accelerometerOn_) {
