@@ -7,6 +7,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "game/arcade/miniSky.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
@@ -85,10 +86,7 @@ bool miniGameJewels::init() {
 
 void miniGameJewels::buildBackground() {
     float W = playWidth_, H = playHeight_;
-    eng::Sprite* sky = eng::Sprite::create(kBackground);
-    sky->setScaleX(6.5f);
-    sky->setPosition(W / 2, H / 2);
-    addChild(sky, 0);
+    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
     eng::Sprite* top = eng::Sprite::create(kClouds);
     top->setAnchorPoint({0.5f, 1});
     top->setPosition(W / 2, H);

@@ -18,6 +18,7 @@
 #include "game/arcade/miniGameMath.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniGameUtils.h"
+#include "game/arcade/miniSky.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
@@ -128,10 +129,7 @@ bool miniGameKrakout::init() {
 
 void miniGameKrakout::buildBackground() {
     float W = playWidth_, H = playHeight_;
-    eng::Sprite* sky = eng::Sprite::create(kBackground);
-    sky->setScaleX(6.5f);
-    sky->setPosition(W / 2, H / 2);
-    addChild(sky, 0);
+    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
     for (float y : {H - 180, 0.0f}) {
         eng::Sprite* clouds = eng::Sprite::create(kClouds);
         clouds->setFlippedY(true);
