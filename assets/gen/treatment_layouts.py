@@ -49,19 +49,27 @@ PATIENTS = [
 ]
 
 EYE_L, EYE_R = [100, 100], [300, 100]      # eye centres inside role_eyes (400 x 200)
-BROW_Y = 105                               # brows above the eyes, in role_head
+BROW_Y = 105                               # brows above the eyes, in role_pose
+# The face moves as a whole by translation only: role_pose carries every part, and
+# rotating or scaling the large face picture would leave the software renderer's blit path.
+POSE = "role_head/role_pose"
 HOME = {
-    "role_head": {"rotation": 0, "scale": 1},
-    "role_head/role_mouth": {"frame": "mouth_idle.png"},
-    "role_head/role_brow_left": {"position": [-100, BROW_Y], "rotation": 0},
-    "role_head/role_brow_right": {"position": [100, BROW_Y], "rotation": 0},
-    "role_head/role_cheeks": {"opacity": 170},
-    "role_head/role_tear_left": {"visible": False, "position": [-125, -60], "opacity": 255},
-    "role_head/role_tear_right": {"visible": False, "position": [125, -60], "opacity": 255},
-    "role_head/role_eyes/eye_socket_left": {"scale": [1, 1]},
-    "role_head/role_eyes/eye_socket_right": {"scale": [1, 1]},
-    "role_head/role_eyes/role_eyes_open": {"position": [0, 0]},
+    "pose": {"position": [0, 0]},
+    "role_mouth": {"frame": "mouth_idle.png"},
+    "role_brow_left": {"position": [-100, BROW_Y], "rotation": 0},
+    "role_brow_right": {"position": [100, BROW_Y], "rotation": 0},
+    "role_cheeks": {"opacity": 170},
+    "role_tear_left": {"visible": False, "position": [-125, -60], "opacity": 255},
+    "role_tear_right": {"visible": False, "position": [125, -60], "opacity": 255},
+    "role_eyes/eye_socket_left": {"scale": [1, 1]},
+    "role_eyes/eye_socket_right": {"scale": [1, 1]},
+    "role_eyes/role_eyes_open": {"position": [0, 0]},
 }
+
+
+def track_path(track):
+    """A HOME track name as a timeline node path."""
+    return POSE if track == "pose" else POSE + "/" + track
 
 
 def state(**changes):
@@ -73,49 +81,54 @@ def state(**changes):
     return out
 
 
+def bob(x, y):
+    """The whole face shifted by (x, y) design pixels."""
+    return {"pose__position": [x, y]}
+
+
 def brows(dy, tilt):
     """Brows raised by dy; tilt > 0 lifts their inner ends (worried), < 0 lowers them (cross)."""
-    return {"role_head.role_brow_left__position": [-100, BROW_Y + dy], "role_head.role_brow_left__rotation": -tilt,
-            "role_head.role_brow_right__position": [100, BROW_Y + dy], "role_head.role_brow_right__rotation": tilt}
+    return {"role_brow_left__position": [-100, BROW_Y + dy], "role_brow_left__rotation": -tilt,
+            "role_brow_right__position": [100, BROW_Y + dy], "role_brow_right__rotation": tilt}
 
 
 def stretched(wide):
     """Eyes held open: sockets taller, lids lifted, brows high."""
     return dict(brows(30 * wide, 6 * wide), **{
-        "role_head.role_mouth__frame": "mouth_stretch.png",
-        "role_head.role_eyes.eye_socket_left__scale": [1 + 0.12 * wide, 1 + 0.3 * wide],
-        "role_head.role_eyes.eye_socket_right__scale": [1 + 0.12 * wide, 1 + 0.3 * wide],
-        "role_head.role_eyes.role_eyes_open__position": [0, 22 * wide]})
+        "role_mouth__frame": "mouth_stretch.png",
+        "role_eyes.eye_socket_left__scale": [1 + 0.12 * wide, 1 + 0.3 * wide],
+        "role_eyes.eye_socket_right__scale": [1 + 0.12 * wide, 1 + 0.3 * wide],
+        "role_eyes.role_eyes_open__position": [0, 22 * wide]})
 
 
-SMILE = dict(brows(12, -4), **{"role_head.role_mouth__frame": "mouth_smile.png", "role_head.role_cheeks__opacity": 255})
-FEAR = dict(brows(22, 12), **{"role_head.role_mouth__frame": "mouth_fear.png",
-                              "role_head.role_eyes.eye_socket_left__scale": [1.08, 1.1],
-                              "role_head.role_eyes.eye_socket_right__scale": [1.08, 1.1]})
-CRY = dict(brows(8, 14), **{"role_head.role_mouth__frame": "mouth_cry.png", "role_head.role_cheeks__opacity": 255})
-UNHAPPY = dict(brows(-6, -12), **{"role_head.role_mouth__frame": "mouth_unhappy.png"})
+SMILE = dict(brows(12, -4), **{"role_mouth__frame": "mouth_smile.png", "role_cheeks__opacity": 255})
+FEAR = dict(brows(22, 12), **{"role_mouth__frame": "mouth_fear.png",
+                              "role_eyes.eye_socket_left__scale": [1.08, 1.1],
+                              "role_eyes.eye_socket_right__scale": [1.08, 1.1]})
+CRY = dict(brows(8, 14), **{"role_mouth__frame": "mouth_cry.png", "role_cheeks__opacity": 255})
+UNHAPPY = dict(brows(-6, -12), **{"role_mouth__frame": "mouth_unhappy.png"})
 
 
 def tears(y, opacity):
-    return {"role_head.role_tear_left__visible": True, "role_head.role_tear_right__visible": True,
-            "role_head.role_tear_left__position": [-125, y], "role_head.role_tear_right__position": [125, y],
-            "role_head.role_tear_left__opacity": opacity, "role_head.role_tear_right__opacity": opacity}
+    return {"role_tear_left__visible": True, "role_tear_right__visible": True,
+            "role_tear_left__position": [-125, y], "role_tear_right__position": [125, y],
+            "role_tear_left__opacity": opacity, "role_tear_right__opacity": opacity}
 
 
 # name, start, end, keys: (frame offset, state); a range holds every track at its start.
 EMOTIONS = [
-    ("idle", 0, 60, [(0, state()), (30, state(role_head__rotation=-1.5)), (60, state())]),
-    ("smile", 70, 130, [(0, state(**SMILE)), (15, state(role_head__scale=1.04, **SMILE)),
-                        (30, state(role_head__rotation=2, **SMILE)), (45, state(role_head__rotation=-2, **SMILE)),
+    ("idle", 0, 60, [(0, state()), (30, state(**bob(0, 4))), (60, state())]),
+    ("smile", 70, 130, [(0, state(**SMILE)), (15, state(**dict(SMILE, **bob(0, 10)))),
+                        (30, state(**dict(SMILE, **bob(6, 2)))), (45, state(**dict(SMILE, **bob(-6, 2)))),
                         (60, state(**SMILE))]),
     ("fear", 140, 200, [(0, state()), (8, state(**FEAR))]
-     + [(8 + 6 * i, state(role_head__rotation=(2 if i % 2 else -2), **FEAR)) for i in range(1, 8)]
+     + [(8 + 6 * i, state(**dict(FEAR, **bob(5 if i % 2 else -5, -3)))) for i in range(1, 8)]
      + [(60, state(**FEAR))]),
     ("cry", 210, 270, [(0, state(**dict(CRY, **tears(-60, 255)))),
-                       (30, state(role_head__rotation=-2, **dict(CRY, **tears(-150, 255)))),
+                       (30, state(**dict(CRY, **tears(-150, 255), **bob(-4, -8)))),
                        (60, state(**dict(CRY, **tears(-230, 0))))]),
-    ("unhappy", 280, 340, [(0, state(**UNHAPPY)), (20, state(role_head__rotation=-3, **UNHAPPY)),
-                           (40, state(role_head__rotation=3, **UNHAPPY)), (60, state(**UNHAPPY))]),
+    ("unhappy", 280, 340, [(0, state(**UNHAPPY)), (20, state(**dict(UNHAPPY, **bob(-9, -2)))),
+                           (40, state(**dict(UNHAPPY, **bob(9, -2)))), (60, state(**UNHAPPY))]),
     ("stretcheyes", 350, 380, [(0, state()), (30, state(**stretched(1)))]),
     ("keepstretch", 390, 420, [(0, state(**stretched(1))), (15, state(**stretched(0.93))), (30, state(**stretched(1)))]),
     ("restoreeyes", 430, 460, [(0, state(**stretched(1))), (30, state())]),
@@ -128,7 +141,7 @@ def emotion_timeline():
         for offset, face in keys:
             for track, values in face.items():
                 for prop, value in values.items():
-                    tracks.setdefault((track, prop), []).append({"frame": start + offset, "value": value})
+                    tracks.setdefault((track_path(track), prop), []).append({"frame": start + offset, "value": value})
     return {
         "duration": EMOTIONS[-1][2],
         "animations": [{"name": n, "start": s, "end": e} for n, s, e, _ in EMOTIONS],
@@ -154,7 +167,7 @@ def patient(name, iris, lid, brow, cheeks):
         node("Node", "role_eyes_open", children=eye_pair("lid_open", "lid_open.png", 25)),
         node("Node", "Eyes_Blink", visible=False, children=eye_pair("lid_closed", "lid_closed_%s.png" % lid)),
     ])
-    head = node("Node", "role_head", positionPercent=[0.5, 0.6], children=[
+    pose = node("Node", "role_pose", children=[
         node("Sprite", "role_face", image={"file": "ImgRes/role/%s.png" % name}, position=[0, -50], zOrder=-5),
         sprite("role_cheeks", cheeks, position=[0, -92], zOrder=-4, opacity=170),
         eyes,
@@ -166,6 +179,7 @@ def patient(name, iris, lid, brow, cheeks):
         node("Panel", "Panel_Eyes_Hit", size=[420, 200], anchor=[0.5, 0.5], position=[0, 0], zOrder=6,
              children=[marker(position=[210, 170])]),
     ])
+    head = node("Node", "role_head", positionPercent=[0.5, 0.6], children=[pose])
     return {
         "version": 1, "type": "Node", "name": "UI" + name, "designSize": DESIGN,
         "spriteSheets": ["ImgRes/Role.plist", "ImgRes/Dialog.plist"],

@@ -6,7 +6,7 @@
 //
 //   mirabel_bench_screens [repeats]
 //
-// A screen that lands adds a row to kSwitches: how to get there and how long to watch.
+// A screen that lands adds a row to kSwitches: the move that leaves, how to tell it arrived.
 
 #include <algorithm>
 #include <chrono>
@@ -17,27 +17,138 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
+#include "game/arcade/jewels/miniGameJewels.h"
+#include "game/arcade/krakout/miniGameKrakout.h"
+#include "game/arcade/miniGameSelector.h"
+#include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseLayer.h"
 #include "game/frame/GameManager.h"
+#include "game/screens/UIHead.h"
+#include "game/screens/UISelRole.h"
+#include "game/treatment/EyesData.h"
+#include "game/treatment/UIEyes.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 
+BaseLayer* currentScreen() { return GameManager::getInstance()->getCurrentScreen(); }
+
+// The first node of the running scene, depth first, that is a T and passes `match`.
+template <class T>
+T* findInScene(eng::Node* from, const std::function<bool(T*)>& match) {
+    if (!from) return nullptr;
+    if (auto* node = dynamic_cast<T*>(from); node && match(node)) return node;
+    for (eng::Node* child : from->getChildren())
+        if (T* found = findInScene<T>(child, match)) return found;
+    return nullptr;
+}
+
+template <class T>
+T* findInScene(const std::function<bool(T*)>& match = [](T*) { return true; }) {
+    return findInScene<T>(eng::Director::getInstance()->getRunningScene(), match);
+}
+
+template <class T>
+bool showing() {
+    return findInScene<T>() != nullptr;
+}
+
+// A finger's tap on the middle of a node, as the player makes it.
+void tap(eng::Node* node) {
+    if (!node) {
+        std::fprintf(stderr, "nothing to tap\n");
+        return;
+    }
+    auto* events = eng::Director::getInstance()->getEventDispatcher();
+    events->dispatchTouch(eng::EventTouch::Phase::BEGAN, 0, node->getWorldPosition());
+    events->dispatchTouch(eng::EventTouch::Phase::ENDED, 0, node->getWorldPosition());
+}
+
+void tapNamed(const std::string& name) {
+    tap(findInScene<eng::Node>([&](eng::Node* n) { return n->getName() == name && n->isVisible(); }));
+}
+
+void tapGame(int index) {
+    miniGameSelector* chooser = findInScene<miniGameSelector>();
+    tap(findInScene<eng::Node>(chooser, [&](eng::Node* n) { return n->getTag() == index; }));
+}
+
+void run(eng::Application& app, float seconds) {
+    for (int i = 0; i < int(seconds * 60); ++i) app.step(1.0f / 60.0f);
+}
+
+// A screen on show with its entrance over; a leftover arcade is closed first.
+void open(eng::Application& app, int screen) {
+    miniGameShared::getInstance()->closeMiniGames();
+    if (screen == EXECUTE_EYES) EyesData::getInstance()->setRoleResPath(0);
+    GameManager::getInstance()->execute(screen);
+    run(app, 6.0f);
+}
+
 struct Switch {
     const char* name;
-    // Called on a running game; returns once the previous screen is showing.
-    std::function<void(eng::Application&)> prepare;
-    // The screen expected after the switch and the longest game time to wait for it.
-    int to;
+    // Called on a running game: shows the screen before and makes the player's move.
+    std::function<void(eng::Application&)> start;
+    // True once the next screen shows; the longest game time to wait for it.
+    std::function<bool()> arrived;
     float waitSeconds;
 };
 
 const Switch kSwitches[] = {
-    {"logo -> title", [](eng::Application&) { GameManager::getInstance()->execute(EXECUTE_LOGO); }, EXECUTE_HEAD,
+    {"logo -> title", [](eng::Application&) { GameManager::getInstance()->execute(EXECUTE_LOGO); }, showing<UIHead>,
      6.0f},
+    {"title -> selection",
+     [](eng::Application& app) {
+         open(app, EXECUTE_HEAD);
+         tapNamed("Button_Play");
+     },
+     showing<UISelRole>, 2.0f},
+    {"selection -> treat.",
+     [](eng::Application& app) {
+         open(app, EXECUTE_SELROLE);
+         tapNamed("Img_Head_1");
+     },
+     showing<UIEyes>, 6.0f},
+    {"treat. -> selection",
+     [](eng::Application& app) {
+         open(app, EXECUTE_EYES);
+         currentScreen()->backKeyPressed();
+     },
+     showing<UISelRole>, 2.0f},
+    {"treat. -> title",
+     [](eng::Application& app) {
+         open(app, EXECUTE_EYES);
+         tapNamed("Button_Home");
+     },
+     showing<UIHead>, 2.0f},
+    {"title -> arcade",
+     [](eng::Application& app) {
+         open(app, EXECUTE_HEAD);
+         tapNamed("Button_Mini");
+     },
+     showing<miniGameSelector>, 2.0f},
+    {"arcade -> Jewels",
+     [](eng::Application& app) {
+         open(app, EXECUTE_HEAD);
+         tapNamed("Button_Mini");
+         run(app, 2.0f);
+         tapGame(0);
+     },
+     showing<miniGameJewels>, 2.0f},
+    {"arcade -> Krakout",
+     [](eng::Application& app) {
+         open(app, EXECUTE_HEAD);
+         tapNamed("Button_Mini");
+         run(app, 2.0f);
+         tapGame(6);
+     },
+     showing<miniGameKrakout>, 2.0f},
 };
 
 struct Figures {
@@ -56,15 +167,12 @@ double frameMs(eng::Application& app) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-BaseLayer* currentScreen() { return GameManager::getInstance()->getCurrentScreen(); }
-
 // One switch: frames until the screen changes, then one second of the new screen.
 void measure(eng::Application& app, const Switch& s, Figures& f) {
-    s.prepare(app);
-    BaseLayer* before = currentScreen();
+    s.start(app);
     for (int i = 0; i < int(s.waitSeconds / kDt); ++i) {
         const double ms = frameMs(app);
-        if (currentScreen() == before) continue;
+        if (!s.arrived()) continue;
         f.switchFrames.push_back(ms);
         for (int k = 0; k < 60; ++k) f.after.push_back(frameMs(app));
         return;

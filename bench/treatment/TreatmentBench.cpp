@@ -2,7 +2,7 @@
 // scene: idle, the two seconds after a tool is picked up (the face animating, hint arrows
 // pulsing, the help picture), while it is dragged, and after it is dropped (the tool
 // animating, cure particles); the engine's own CPU share of that frame, and the time from
-// the tap to the first treatment frame.
+// the tap to the first treatment frame, cold and with its pictures decoded ahead.
 //
 //   mirabel_bench_treatment [patient 0..5] [variant 0..2]
 
@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     eng::FileUtils::getInstance()->setWritablePath(dataDir + "/");
     eng::ApplicationConfig config;
     config.headless = true;
+    config.drawEveryFrame = true;  // as the game does: uploads and draws land where they happen
     config.width = 640;
     config.height = 1136;
     eng::Application app(config);
@@ -113,6 +114,16 @@ int main(int argc, char** argv) {
     GameManager::getInstance()->execute(EXECUTE_EYES);
     eng::Director::getInstance()->drawScene();
     double enter = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    // The way the selection enters it: the pictures decode during the notice's seconds.
+    GameManager::getInstance()->execute(EXECUTE_SELROLE);
+    for (int i = 0; i < 60; ++i) app.step(kDt);
+    UIEyes::preloadResources(EyesData::getInstance()->getRoleResPath());
+    for (int i = 0; i < 180; ++i) app.step(kDt);
+    UIEyes::setNextVariant(variant);
+    t0 = Clock::now();
+    GameManager::getInstance()->execute(EXECUTE_EYES);
+    eng::Director::getInstance()->drawScene();
+    double enterPreloaded = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     auto* scene = dynamic_cast<UIEyes*>(GameManager::getInstance()->getCurrentScreen());
     for (int i = 0; i < 60; ++i) app.step(kDt);
     eng::Node* tool = scene ? firstTool(scene) : nullptr;
@@ -150,6 +161,7 @@ int main(int argc, char** argv) {
     print("treatment, tool working", figures(working));
     print("engine CPU, tool working", engineCpu);
     std::printf("  tap to first treatment frame       %6.2f ms  (goal <= 100 ms)\n", enter);
+    std::printf("  same, pictures decoded ahead       %6.2f ms  (as the selection's notice does)\n", enterPreloaded);
     std::printf("  goals: frame median <= 16.7 ms, p95 <= 20 ms; engine CPU <= 1 ms\n");
     return 0;
 }

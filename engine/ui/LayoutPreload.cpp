@@ -1,4 +1,7 @@
+#include <string_view>
+
 #include "engine/base/Log.h"
+#include "engine/scene/BMFont.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
@@ -11,10 +14,21 @@ void preloadPicture(const std::string& file) {
     if (!file.empty()) TextureCache::getInstance()->preloadImage(file);
 }
 
+// A bitmap font's pages; the font's own text is small and parsed here, once per process.
+void preloadFontPages(const std::string& font) {
+    constexpr std::string_view kBitmapFont = ".fnt";
+    if (font.size() < kBitmapFont.size() || font.compare(font.size() - kBitmapFont.size(), kBitmapFont.size(), kBitmapFont) != 0)
+        return;
+    std::shared_ptr<const BMFont> parsed = BMFont::load(font);
+    if (!parsed) return;
+    for (int page = 0; page < parsed->pageCount(); ++page) preloadPicture(parsed->pageFile(page));
+}
+
 void preloadNode(const NodeDesc& n) {
     for (const ImageRef& ref : n.images)
         if (ref.source == ImageRef::Source::File) preloadPicture(ref.name);
     preloadPicture(n.atlas);
+    preloadFontPages(n.font);
     for (const NodeDesc& c : n.children) preloadNode(c);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniNumberLabels.h"
 #include "game/arcade/miniSound.h"
@@ -23,6 +24,8 @@ constexpr const char* kClosePressed = "MiniGames/mini_btn_close_on.png";
 constexpr const char* kReady = "MiniGames/mini_txt_ready.png";
 constexpr const char* kGo = "MiniGames/mini_txt_go.png";
 constexpr const char* kClock = "MiniGames/mini_icon_timer.png";
+constexpr const char* kTargetCaption = "MiniGames/mini_txt_target";
+constexpr const char* kHighestCaption = "MiniGames/mini_txt_highest";
 ENG_ASSET_FILES(kHudFiles, kCloseNormal, kClosePressed, kReady, kGo, kClock, "MiniGames/mini_txt_target.png",
                 "MiniGames/mini_txt_target_cn.png", "MiniGames/mini_txt_highest.png",
                 "MiniGames/mini_txt_highest_cn.png");
@@ -35,6 +38,16 @@ std::string formatInt(const char* format, int value) {
 }  // namespace
 
 miniBaseGame::~miniBaseGame() = default;
+
+void miniBaseGame::preloadHud() {
+    auto* textures = eng::TextureCache::getInstance();
+    for (const char* file : {kCloseNormal, kClosePressed, kReady, kGo, kClock, miniNumberLabels::kSmall,
+                             miniNumberLabels::kScore, miniNumberLabels::kEffect, miniTimerBar::kBackground,
+                             miniTimerBar::kFill})
+        textures->preloadImage(file);
+    for (const std::string caption : {kTargetCaption, kHighestCaption})
+        textures->preloadImage(miniGameShared::getInstance()->getResNameML(caption));
+}
 
 std::string miniBaseGame::bestScoreKey(int gameIndex) { return formatInt("mgame_high_score_%d", gameIndex); }
 
@@ -72,9 +85,9 @@ void miniBaseGame::buildHud() {
     addChild(menu, kHudZOrder);
 
     bestScore_ = eng::UserDefault::getInstance()->getIntegerForKey(bestScoreKey(gameIndex_), 0);
-    targetCaption_ = buildCaptionRow("MiniGames/mini_txt_target", H - 40, targetNumber_, "0");
+    targetCaption_ = buildCaptionRow(kTargetCaption, H - 40, targetNumber_, "0");
     targetRowWidth_ = targetCaption_->getContentSize().width + 5 + targetNumber_->getContentSize().width;
-    highestCaption_ = buildCaptionRow("MiniGames/mini_txt_highest", H - 80, highestNumber_, formatInt("%d", bestScore_));
+    highestCaption_ = buildCaptionRow(kHighestCaption, H - 80, highestNumber_, formatInt("%d", bestScore_));
     highestRowWidth_ = highestCaption_->getContentSize().width + 5 + highestNumber_->getContentSize().width;
 
     scoreLabel_ = miniNumberLabels::score("0");

@@ -25,6 +25,8 @@ enum MINI_GAME_STATES {
 // hand-over to the game-over panel. All positions are in play-area coordinates.
 class miniBaseGame : public eng::Layer {
 public:
+    // Starts decoding the pictures every game shows: close, ready, go, clock, captions, digits, timer.
+    static void preloadHud();
     virtual int getScore() const { return score_; }
     virtual void setScore(int score);
     virtual int getTargetScore() const { return targetScore_; }

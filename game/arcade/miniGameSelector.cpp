@@ -8,6 +8,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
+#include "game/arcade/miniGamePreload.h"
 #include "game/arcade/miniGameRegistry.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniSound.h"
@@ -79,6 +80,8 @@ void miniGameSelector::menuSelGameCallback(eng::Ref* sender) {
     // One choice per chooser: a second tap during the squash is ignored.
     menu_->setEnabled(false);
     int index = button->getTag();
+    // The squash gives the game's pictures time to decode before it opens.
+    miniGamePreload::game(index);
     button->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.9f), eng::ScaleTo::create(0.1f, 1.0f),
                                              eng::CallFunc::create([this, index] { onClickTagGameBtn(index); })}));
 }

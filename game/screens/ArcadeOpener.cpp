@@ -1,11 +1,16 @@
 #include "game/screens/ArcadeOpener.h"
 
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/arcade/miniGamePreload.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/GameManager.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/TRMusicPlay.h"
 #include "game/services/TRUserData.h"
+
+void preloadArcadeFromMenu() {
+    miniGamePreload::chooser(LocaLanguage::getInstance()->getLanguageType() == "Chinese");
+}
 
 void openArcadeFromMenu(std::function<void(int)> callback) {
     bool chinese = LocaLanguage::getInstance()->getLanguageType() == "Chinese";

@@ -18,10 +18,11 @@
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
-#include "game/screens/ArcadeOpener.h"
-#include "game/screens/UIReward.h"
 #include "game/frame/Upgrade.h"
 #include "game/kit/UIPromote.h"
+#include "game/screens/ArcadeOpener.h"
+#include "game/screens/UIReward.h"
+#include "game/screens/UISelRole.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -94,6 +95,9 @@ void UIHead::preloadResources() {
 
 void UIHead::onCreate(void*) {
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(headSheet());
+    // Play and the arcade lead on from here: their pictures decode while the title plays.
+    UISelRole::preloadResources();
+    preloadArcadeFromMenu();
     initLayer();
     if (AppDelegate* app = AppDelegate::getInstance()) app->setAdView(false, this);
 }

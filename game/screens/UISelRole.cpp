@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
@@ -25,6 +26,7 @@
 #include "game/services/TRUserData.h"
 #include "game/services/ToolHelper.h"
 #include "game/treatment/EyesData.h"
+#include "game/treatment/UIEyes.h"
 
 namespace {
 constexpr int kPatients = 6;
@@ -71,10 +73,19 @@ int UISelRole::currentPatientNumber() {
     return 0;
 }
 
+namespace {
+std::string headSheet() { return "ImgRes/" + LocaLanguage::getInstance()->getLanguageType() + "_Head.plist"; }
+}  // namespace
+
+void UISelRole::preloadResources() {
+    eng::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(headSheet());
+    eng::ui::LayoutLoader::preloadResources(kLayout);
+}
+
 void UISelRole::onCreate(void*) {
     busy_ = false;
-    std::string sheet = "ImgRes/" + LocaLanguage::getInstance()->getLanguageType() + "_Head.plist";
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(headSheet());
+    preloadArcadeFromMenu();
     initLayer();
     updateGold();
     updateStageButtonStutas();
@@ -222,6 +233,8 @@ void UISelRole::onTouchEvent(eng::Ref* sender, const std::string& name, TouchTyp
 
 void UISelRole::choosePatient(int number) {
     EyesData::getInstance()->setRoleResPath(number - 1);
+    // The notice shows for seconds before the treatment opens: time to decode its pictures.
+    UIEyes::preloadResources(EyesData::getInstance()->getRoleResPath());
     updateRoleNotice(number);
     if (AppDelegate* app = AppDelegate::getInstance()) {
         app->showInterAD();

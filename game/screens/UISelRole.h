@@ -15,6 +15,8 @@ public:
     static constexpr const char* kLayout = "UIFile/SelectRole.csb";
 
     static UISelRole* create(void* data) { return eng::createRef<UISelRole>(data); }
+    // Starts decoding the screen's pictures; the title asks as it opens.
+    static void preloadResources();
 
     void backKeyPressed() override;
     void onCreate(void* data) override;

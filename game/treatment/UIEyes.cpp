@@ -13,6 +13,8 @@
 #include "game/app/AppDelegate.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/UIResult.h"
+#include "game/screens/UIHead.h"
+#include "game/screens/UISelRole.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
 #include "game/services/TRUserData.h"
@@ -68,6 +70,8 @@ void UIEyes::onCreate(void*) {
     setPropBarPos(-1);
     initEyeBallPos();
     createRoleNormalAnimate();
+    // The back key returns to the selection at once: its pictures decode while the scene plays.
+    UISelRole::preloadResources();
     if (AppDelegate* app = AppDelegate::getInstance()) {
         app->setAdPos(0);
         app->setAdView(true, this);
@@ -188,6 +192,7 @@ void UIEyes::onMenuButton(eng::ui::Widget* button, const std::string& name) {
     eng::WeakPtr<eng::ui::Widget> weak(button);
     eng::FiniteTimeAction* after = nullptr;
     if (name == "Button_Home") {
+        UIHead::preloadResources();  // decodes during the button's squash
         after = eng::CallFunc::create([] {
             GameManager::getInstance()->execute(EXECUTE_HEAD);
             if (AppDelegate* app = AppDelegate::getInstance()) app->showInterAD();

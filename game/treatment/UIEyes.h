@@ -30,6 +30,8 @@ public:
     static UIEyes* create(void* data) { return eng::createRef<UIEyes>(data); }
     // The tool-bar variant of the next scene instead of a random one; -1 for random.
     static void setNextVariant(int variant);
+    // Starts decoding the scene's pictures for this patient (UIEyesPreload.cpp).
+    static void preloadResources(const std::string& role);
 
     void backKeyPressed() override;
     void onCreate(void* data) override;

@@ -6,6 +6,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "game/arcade/miniSky.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
@@ -35,9 +37,25 @@ eng::Sprite* frameSprite(const char* frame) {
 }
 }  // namespace
 
-miniGameJewels::miniGameJewels() { setGameIndex(kGameIndex); }
+void miniGameJewels::preloadResources() {
+    preloadHud();
+    eng::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(kSheet);
+    for (const char* file : {kBackground, kClouds, kStars}) eng::TextureCache::getInstance()->preloadImage(file);
+}
 
-miniGameJewels::~miniGameJewels() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
+namespace {
+// A new game may be built before the last one is released: the last one out drops the sheet.
+int gLiveGames = 0;
+}  // namespace
+
+miniGameJewels::miniGameJewels() {
+    setGameIndex(kGameIndex);
+    ++gLiveGames;
+}
+
+miniGameJewels::~miniGameJewels() {
+    if (--gLiveGames == 0) eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+}
 
 bool miniGameJewels::init() {
     if (!initGameScene(true)) return false;
@@ -68,10 +86,7 @@ bool miniGameJewels::init() {
 
 void miniGameJewels::buildBackground() {
     float W = playWidth_, H = playHeight_;
-    eng::Sprite* sky = eng::Sprite::create(kBackground);
-    sky->setScaleX(6.5f);
-    sky->setPosition(W / 2, H / 2);
-    addChild(sky, 0);
+    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
     eng::Sprite* top = eng::Sprite::create(kClouds);
     top->setAnchorPoint({0.5f, 1});
     top->setPosition(W / 2, H);

@@ -18,6 +18,8 @@ public:
     static constexpr const char* kSheet = "MiniGames/miniJewels.plist";
 
     static miniGameJewels* create() { return eng::createRef<miniGameJewels>(); }
+    // Starts decoding the game's sheet and pictures (the chooser asks as its button is pressed).
+    static void preloadResources();
     bool init() override;
     ~miniGameJewels() override;
 

@@ -13,10 +13,12 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/arcade/krakout/miniKrakoutWalls.h"
 #include "game/arcade/miniGameMath.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniGameUtils.h"
+#include "game/arcade/miniSky.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
@@ -54,9 +56,25 @@ eng::Sprite* frameSprite(const std::string& frame, eng::Size fallback) {
 eng::Vec2 cellCentre(int row, int col) { return {20 + 25 + 50.0f * col, 760 - 25.0f * row - 12.5f}; }
 }  // namespace
 
-miniGameKrakout::miniGameKrakout() { setGameIndex(kGameIndex); }
+void miniGameKrakout::preloadResources() {
+    preloadHud();
+    eng::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(kSheet);
+    for (const char* file : {kBackground, kClouds, kStars}) eng::TextureCache::getInstance()->preloadImage(file);
+}
 
-miniGameKrakout::~miniGameKrakout() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
+namespace {
+// A new game may be built before the last one is released: the last one out drops the sheet.
+int gLiveGames = 0;
+}  // namespace
+
+miniGameKrakout::miniGameKrakout() {
+    setGameIndex(kGameIndex);
+    ++gLiveGames;
+}
+
+miniGameKrakout::~miniGameKrakout() {
+    if (--gLiveGames == 0) eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+}
 
 void miniGameKrakout::onExit() {
     if (accelerometerOn_) {
@@ -111,10 +129,7 @@ bool miniGameKrakout::init() {
 
 void miniGameKrakout::buildBackground() {
     float W = playWidth_, H = playHeight_;
-    eng::Sprite* sky = eng::Sprite::create(kBackground);
-    sky->setScaleX(6.5f);
-    sky->setPosition(W / 2, H / 2);
-    addChild(sky, 0);
+    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
     for (float y : {H - 180, 0.0f}) {
         eng::Sprite* clouds = eng::Sprite::create(kClouds);
         clouds->setFlippedY(true);

@@ -22,6 +22,8 @@ public:
     static constexpr const char* kSheet = "MiniGames/miniKrakout.plist";
 
     static miniGameKrakout* create() { return eng::createRef<miniGameKrakout>(); }
+    // Starts decoding the game's sheet and pictures (the chooser asks as its button is pressed).
+    static void preloadResources();
     bool init() override;
     ~miniGameKrakout() override;
     void onExit() override;

@@ -148,6 +148,8 @@ TEST_F(TitleScreen, ButtonsTappedMidEntranceEndAtTheirRestingPlace) {
     eng::Node* music = find(head, "Button_Music");
     eng::Node* play = find(head, "Button_Play");
     eng::Vec2 playRest = play->getPosition();
+    // Play leads on to the selection, which frees the title: the buttons are held for the checks.
+    eng::RefPtr<eng::Node> keepMusic(music), keepPlay(play);
     ASSERT_FALSE(music->getPosition().fuzzyEquals({70, win.height - 70}, 1.0f));
     ASSERT_GT(play->getScale(), 1.05f);
     // Checked before the squashes end: Play's then leads to the patient selection, which
