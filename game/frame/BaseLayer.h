@@ -22,6 +22,7 @@ public:
     // Builds the content with onCreate, then registers: a layer created inside another's
     // onCreate is registered before its creator.
     virtual bool init(void* data);
+    using eng::Layer::init;
     void onEnter() override;
     void onExit() override;
     void cleanup() override;

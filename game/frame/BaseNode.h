@@ -18,6 +18,7 @@ public:
     static BaseNode* create(const std::string& path, bool flag = false);
     static BaseNode* create(eng::Node* tree, bool flag = false);
     bool init(eng::Node* tree, bool flag);
+    using eng::Node::init;
 
     eng::Node* getRootNode() const { return root_; }
     void setTouchCallback(TouchCallback callback) { touchCallback_ = std::move(callback); }
