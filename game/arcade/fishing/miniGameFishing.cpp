@@ -1,4 +1,5 @@
 #include "game/arcade/fishing/miniGameFishing.h"
+#include "game/arcade/miniSky.h"
 
 #include <algorithm>
 
@@ -54,10 +55,7 @@ bool miniGameFishing::init() {
 
 void miniGameFishing::buildScenery() {
     float W = playWidth_, H = playHeight_;
-    eng::Sprite* sky = eng::Sprite::create(kBackground);
-    sky->setScaleX(6.5f);
-    sky->setPosition(W / 2, H / 2);
-    addChild(sky, 0);
+    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
     eng::Sprite* clouds = eng::Sprite::create(kClouds);
     clouds->setAnchorPoint({0.5f, 1});
     clouds->setPosition(W / 2, H);

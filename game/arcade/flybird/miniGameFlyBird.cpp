@@ -1,4 +1,5 @@
 #include "game/arcade/flybird/miniGameFlyBird.h"
+#include "game/arcade/miniSky.h"
 
 #include <algorithm>
 
@@ -70,10 +71,7 @@ bool miniGameFlyBird::init() {
 
 void miniGameFlyBird::buildScenery() {
     float W = playWidth_, H = playHeight_;
-    eng::Sprite* sky = eng::Sprite::create(kBackground);
-    sky->setScaleX(6.5f);
-    sky->setPosition(W / 2, H / 2);
-    addChild(sky, 0);
+    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
 
     world_ = eng::Layer::create();
     world_->setContentSize({W, H});

@@ -1,4 +1,5 @@
 #include "game/arcade/hamster/miniGameHamster.h"
+#include "game/arcade/miniSky.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,10 +53,7 @@ bool miniGameHamster::init() {
 
 void miniGameHamster::buildScenery() {
     float W = playWidth_, H = playHeight_;
-    eng::Sprite* sky = eng::Sprite::create(kBackground);
-    sky->setScaleX(6.5f);
-    sky->setPosition(W / 2, H / 2);
-    addChild(sky, 0);
+    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
     eng::Sprite* wave = miniSheetSprite::create("mini_hm_bg_wave_0.png", {640, 240});
     wave->setColor({252, 247, 244});
     wave->setAnchorPoint({0.5f, 1});
