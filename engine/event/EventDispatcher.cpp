@@ -266,6 +266,8 @@ void EventDispatcher::dispatchAcceleration(const Acceleration& acc) {
     }
 }
 
+size_t EventDispatcher::getListenerCount() const { return impl_->listeners.size(); }
+
 int EventDispatcher::getActiveTouchCount() const { return static_cast<int>(impl_->touches.size()); }
 
 }  // namespace eng

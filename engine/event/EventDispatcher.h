@@ -51,6 +51,8 @@ public:
 
     // Touches pressed and not yet released.
     int getActiveTouchCount() const;
+    // Listeners registered now, of every kind.
+    size_t getListenerCount() const;
     Accelerometer* getAccelerometer() const { return accelerometer_.get(); }
 
 private:

@@ -40,13 +40,21 @@ Color3B multiply(const Color3B& own, const Color3B& parent) {
 
 }  // namespace
 
-Node::Node() = default;
+namespace {
+// Main thread only, like the rest of the scene graph.
+size_t liveNodes = 0;
+}  // namespace
+
+Node::Node() { ++liveNodes; }
+
+size_t Node::getLiveCount() { return liveNodes; }
 
 Node* Node::create() { return createRef<Node>(); }
 
 bool Node::init() { return true; }
 
 Node::~Node() {
+    --liveNodes;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();

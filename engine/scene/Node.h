@@ -25,6 +25,8 @@ public:
     static Node* create();
     virtual bool init();
     ~Node() override;
+    // Nodes alive now, in every scene and none: the leak checks compare it between visits.
+    static size_t getLiveCount();
 
     // --- tree -------------------------------------------------------------------------
     virtual void addChild(Node* child);
