@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
+
 namespace eng {
 
 namespace {
@@ -57,6 +60,23 @@ std::string MonkeyInput::next(const std::vector<Vec2>& targets) {
     pick -= mix_.back;
     if (pick < mix_.tilt) return "tilt " + seconds(between(-1.0f, 1.0f)) + " " + seconds(between(-1.0f, 1.0f));
     return "wait " + seconds(between(0.02f, 0.8f));
+}
+
+namespace {
+void collectTargets(Node* node, std::vector<Vec2>& out) {
+    if (!node->isVisible()) return;
+    if (auto* widget = dynamic_cast<ui::Widget*>(node); widget && widget->isTouchEnabled()) {
+        const Size& size = node->getContentSize();
+        out.push_back(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+    for (Node* child : node->getChildren()) collectTargets(child, out);
+}
+}  // namespace
+
+std::vector<Vec2> touchTargets(Node* root) {
+    std::vector<Vec2> out;
+    if (root) collectTargets(root, out);
+    return out;
 }
 
 }  // namespace eng

@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class Node;
+
 // What a monkey does next: a seeded stream of random player input over the design frame,
 // written as automation script lines so that a script, a test and a recording all speak the
 // same language. The stream depends only on the seed and the targets offered, on every
@@ -40,5 +42,9 @@ private:
     Rect area_;
     Mix mix_;
 };
+
+// Centres (design coordinates) of the widgets under root that take touches now and are
+// shown, with every ancestor visible: what a monkey aims at.
+std::vector<Vec2> touchTargets(Node* root);
 
 }  // namespace eng
