@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "GameScriptCommands.h"
+#include "RunRecording.h"
 #include "engine/app/Application.h"
+#include "engine/app/ApplicationDelegate.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -77,7 +79,35 @@ void resetProgress() {
         eng::logInfo("--reset-progress: no progress store at %s; starting fresh", store.c_str());
 }
 
-int runScripted(eng::Application& app, AppDelegate& game, const CommandLine& o) {
+// --record: starts right after the launch; a file that cannot be written ends the run.
+bool startRecording(RunRecording* recording, const CommandLine& o, const eng::Application& app) {
+    if (!recording) return true;
+    std::string error;
+    if (recording->start(o, app, error)) return true;
+    eng::log("--record: %s", error.c_str());
+    std::fprintf(stderr, "mirabel: --record: %s\n", error.c_str());
+    return false;
+}
+
+// The window's run loop launches the game itself: the recording starts when it has.
+class RecordingLaunch : public eng::ApplicationDelegate {
+public:
+    RecordingLaunch(AppDelegate& game, RunRecording* recording, const CommandLine& o, const eng::Application& app)
+        : game_(game), recording_(recording), o_(o), app_(app) {}
+    bool applicationDidFinishLaunching() override {
+        return game_.applicationDidFinishLaunching() && startRecording(recording_, o_, app_);
+    }
+    void applicationDidEnterBackground() override { game_.applicationDidEnterBackground(); }
+    void applicationWillEnterForeground() override { game_.applicationWillEnterForeground(); }
+
+private:
+    AppDelegate& game_;
+    RunRecording* recording_;
+    const CommandLine& o_;
+    const eng::Application& app_;
+};
+
+int runScripted(eng::Application& app, AppDelegate& game, const CommandLine& o, RunRecording* recording) {
     if (!app.init()) return 2;
     installQuitSignals();
     // Made before the launch so that `expect log` also sees the start-up lines.
@@ -91,6 +121,8 @@ int runScripted(eng::Application& app, AppDelegate& game, const CommandLine& o) 
     });
     registerGameScriptCommands(runner);
     if (!game.applicationDidFinishLaunching()) return 2;
+    if (!startRecording(recording, o, app)) return 2;
+    if (recording) recording->follow(runner);
     if (o.firstFrameTime) {
         app.drawNow();
         timespec now{};
@@ -112,12 +144,13 @@ int runScripted(eng::Application& app, AppDelegate& game, const CommandLine& o) 
     return status;
 }
 
-int runWindow(eng::Application& app, AppDelegate& game) {
+int runWindow(eng::Application& app, AppDelegate& game, const CommandLine& o, RunRecording* recording) {
     if (!app.init()) return 2;
     installQuitSignals();
     app.setWindowIcon(ShellArt::load(ShellArt::kIconFile));
     ShellKeys::install(app);
-    return app.run(game);
+    RecordingLaunch launch(game, recording, o, app);
+    return app.run(launch);
 }
 
 int fail(const std::string& message) {
@@ -149,6 +182,8 @@ int main(int argc, char** argv) {
     if (!resourcesFound()) return 2;
 
     settleDataFolder(cmd);
+    // A recording replays only with the seed it was made with: it needs one it can write down.
+    if (!cmd.record.empty() && !cmd.launch.seed) cmd.launch.seed = static_cast<long>(std::time(nullptr) % 1000000);
     launchOptions() = cmd.launch;
     if (!cmd.launch.verbose) eng::setLogStderrLevel(eng::LogLevel::Warning);
     LogFile logFile;
@@ -176,8 +211,12 @@ int main(int argc, char** argv) {
         host.openLinks = interactive;
         DesktopHost::getInstance().install(host);
 
+        RunRecording recordingOf;
+        RunRecording* recording = cmd.record.empty() ? nullptr : &recordingOf;
         const bool scripted = cmd.app.headless || !cmd.script.empty();
-        status = scripted ? runScripted(app, game, cmd) : runWindow(app, game);
+        status = scripted ? runScripted(app, game, cmd, recording) : runWindow(app, game, cmd, recording);
+        // Written before the store is flushed: the last wait is the frame the run ended on.
+        recordingOf.finish();
         // Whatever a failed write left in memory goes to disk before the process ends.
         eng::UserDefault::getInstance()->flush();
         DesktopHost::getInstance().uninstall();

@@ -87,8 +87,12 @@ struct Application::InputHandler {
         director.getEventDispatcher()->getAccelerometer()->setAcceleration(e.x, e.y, z);
     }
     void operator()(const FrameResized&) const { app.syncView(); }
-    void operator()(const WentToBackground&) const { app.enterBackground(); }
-    void operator()(const CameToForeground&) const { app.enterForeground(); }
+    void operator()(const WentToBackground&) const {
+        if (!app.config_.fixedStepWindow) app.enterBackground();
+    }
+    void operator()(const CameToForeground&) const {
+        if (!app.config_.fixedStepWindow) app.enterForeground();
+    }
     void operator()(const QuitRequested&) const {
         app.quit_ = true;
         requestQuit();
@@ -118,7 +122,8 @@ RenderDevice* Application::device() const { return video_ ? video_->device() : n
 
 bool Application::init() {
     if (video_) return true;
-    video_ = SdlVideo::open({config_.headless, config_.width, config_.height, config_.title, config_.fullscreen});
+    video_ = SdlVideo::open({config_.headless, config_.width, config_.height, config_.title, config_.fullscreen,
+                             !config_.fixedStepWindow});
     if (!video_) return false;
     input_ = std::make_unique<SdlInput>();
     Director::getInstance()->setRenderDevice(video_->device());
@@ -159,7 +164,8 @@ void Application::runWindow() {
         }
         const double start = SdlVideo::seconds();
         pumpInput();
-        const float dt = float(std::clamp(start - last, 0.0, kMaxFrameSeconds));
+        const float dt =
+            config_.fixedStepWindow ? config_.fixedDt : float(std::clamp(start - last, 0.0, kMaxFrameSeconds));
         last = start;
         frame(dt, true);
         SdlVideo::sleep(director->getAnimationInterval() - (SdlVideo::seconds() - start));
@@ -227,7 +233,13 @@ void Application::setWindowIcon(const Image& icon) {
     if (video_) video_->setIcon(icon);
 }
 
-bool Application::toggleFullscreen() { return video_ && video_->toggleFullscreen(); }
+bool Application::toggleFullscreen() {
+    if (config_.fixedStepWindow) {
+        log("the window keeps its size while recording");
+        return false;
+    }
+    return video_ && video_->toggleFullscreen();
+}
 
 void Application::requestQuit() { gQuitRequested.store(true); }
 

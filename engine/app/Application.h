@@ -38,6 +38,10 @@ struct ApplicationConfig {
     // The default lets the frame fill the window, whatever its shape.
     FrameShapeRange frameShape;
     bool fullscreen = false;
+    // A window whose run can be replayed exactly (recording): each frame advances fixedDt
+    // of game time whatever the clock says, the game plays on in the background, and the
+    // window keeps its size and mode (a new frame shape would move the layout).
+    bool fixedStepWindow = false;
 };
 
 // The run loop around the Director: a window fed by real time and the mouse, or a headless

@@ -161,8 +161,11 @@ bool ScriptRunner::runLine(const std::string& text, int number, std::string& err
     }
     // A copy: a command may register or replace commands while it runs.
     Command command = it->second;
+    if (lineObserver_) lineObserver_(line);
     return command(*this, line, error);
 }
+
+bool ScriptRunner::runCommand(const std::string& text, std::string& error) { return runLine(text, 0, error); }
 
 Node* ScriptRunner::findNode(const std::string& name) const {
     Scene* scene = Director::getInstance()->getRunningScene();

@@ -50,6 +50,8 @@ public:
     void registerCommand(const std::string& name, Command command);
     // Node kinds of the game or the UI layer whose text dumps and `expect text` should see.
     void addTextReader(NodeReader reader);
+    // Hears each line just before its command runs (a recorder keeps the lines that change the game other than by input).
+    void setLineObserver(std::function<void(const Line& line)> observer) { lineObserver_ = std::move(observer); }
 
     bool runFile(const std::string& path);
     // Runs each line as it arrives and answers it on `answers` with one line: "ok", or the
@@ -62,6 +64,8 @@ public:
     const std::string& getError() const { return error_; }
 
     // --- what commands build on -------------------------------------------------------------
+    // Runs one script line now, as the script would (a command that generates lines).
+    bool runCommand(const std::string& text, std::string& error);
     // First node of that name in pre-order of the running scene, or null.
     Node* findNode(const std::string& name) const;
     // "x,y" is a design point; anything else names a node, whose centre in world space is taken.
@@ -86,6 +90,7 @@ private:
     std::map<std::string, Command> commands_;
     std::vector<NodeReader> textReaders_;
     std::function<void(float dt)> stepper_;
+    std::function<void(const Line& line)> lineObserver_;
     std::unique_ptr<LogCapture> log_;
     std::string outputFolder_;
     std::string error_;

@@ -1,7 +1,9 @@
 #include "engine/app/ScriptRunnerCommands.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/MonkeyInput.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -15,6 +17,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Renderer.h"
+#include "engine/scene/Scene.h"
 
 namespace eng {
 namespace {
@@ -87,6 +90,10 @@ bool move(ScriptRunner& r, const Line& line, std::string& error) { return touchA
 bool release(ScriptRunner& r, const Line& line, std::string& error) {
     return touchAt(r, line, error, {Phase::ENDED});
 }
+// The system took the touch away (the window lost focus in the middle of a drag).
+bool cancel(ScriptRunner& r, const Line& line, std::string& error) {
+    return touchAt(r, line, error, {Phase::CANCELLED});
+}
 
 bool drag(ScriptRunner& r, const Line& line, std::string& error) {
     Vec2 from, to;
@@ -118,6 +125,45 @@ bool tilt(ScriptRunner&, const Line& line, std::string& error) {
         return false;
     }
     Accelerometer::getInstance()->setAcceleration(g[0], g[1], g[2]);
+    return true;
+}
+
+// --- the monkey -------------------------------------------------------------------------
+
+// More events than this in one line is a typo; an hour of play is about 10,000.
+constexpr unsigned long kMaxMonkeyEvents = 1000000;
+
+bool wholeNumber(const std::string& text, unsigned long long limit, unsigned long long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    out = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0 && out <= limit;
+}
+
+// Seeded random input aimed at what takes touches in the running scene, one event at a
+// time, each followed by a frame so that the scene answers before the next one aims.
+bool monkey(ScriptRunner& r, const Line& line, std::string& error) {
+    unsigned long long seed = 0, count = 0;
+    if (!wholeNumber(line.args[1], ~0ull, seed)) {
+        error = "'" + line.args[1] + "' is not a seed (a whole number of 0 or more)";
+        return false;
+    }
+    if (!wholeNumber(line.args[2], kMaxMonkeyEvents, count)) {
+        error = "'" + line.args[2] + "' is not a number of events (0 to 1000000)";
+        return false;
+    }
+    Director* director = Director::getInstance();
+    const Rect area{director->getVisibleOrigin(), director->getVisibleSize()};
+    MonkeyInput input(seed, area);
+    for (unsigned long long i = 0; i < count; ++i) {
+        if (Application::isQuitRequested() || director->isEndRequested()) break;
+        const std::string event = input.next(touchTargets(director->getRunningScene()));
+        if (!r.runCommand(event, error)) {
+            error = "monkey event " + std::to_string(i + 1) + " (" + event + "): " + error;
+            return false;
+        }
+        r.stepFrame();
+    }
     return true;
 }
 
@@ -280,10 +326,12 @@ const Rule kCommands[] = {
     {"press", 1, 1, "press <name|x,y>", press},
     {"move", 1, 1, "move <name|x,y>", move},
     {"release", 1, 1, "release <name|x,y>", release},
+    {"cancel", 1, 1, "cancel <name|x,y>", cancel},
     {"drag", 2, 3, "drag <from> <to> [seconds]", drag},
     {"back", 0, 0, "back", back},
     {"tilt", 2, 3, "tilt <x> <y> [z]", tilt},
     {"wait", 1, 1, "wait <seconds>", wait},
+    {"monkey", 2, 2, "monkey <seed> <events>", monkey},
     {"screenshot", 1, 1, "screenshot <file.png>", screenshot},
     {"dump", 1, 1, "dump <file.json>", dump},
     {"log", 1, kMany, "log <text>", logText},

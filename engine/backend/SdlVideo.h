@@ -16,6 +16,7 @@ struct VideoConfig {
     int width = 0, height = 0;
     std::string title = "Mirabel";
     bool fullscreen = false;
+    bool resizable = true;
 };
 
 // SDL's video side: the window (headless: a hidden one on the offscreen driver, rendered in

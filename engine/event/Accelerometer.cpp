@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/InputObserver.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
@@ -34,6 +35,8 @@ void Accelerometer::setAccelerometerEnabled(bool enabled) {
 void Accelerometer::setAccelerometerInterval(float seconds) { interval_ = std::max(0.0f, seconds); }
 
 void Accelerometer::setAcceleration(double x, double y, double z) {
+    if (InputObserver* observer = dispatcher_ ? dispatcher_->getInputObserver() : nullptr)
+        observer->tiltCameIn(x, y, z);
     current_.x = x;
     current_.y = y;
     current_.z = z;

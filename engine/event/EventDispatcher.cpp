@@ -10,6 +10,7 @@
 #include "engine/event/DrawOrder.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListenerAcceleration.h"
+#include "engine/event/InputObserver.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
@@ -235,12 +236,14 @@ void EventDispatcher::setEnabled(bool enabled) {
 }
 
 void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int id, const Vec2& point) {
+    if (observer_) observer_->touchCameIn(phase, id, point);
     if (!enabled_) return;
     if (phase == EventTouch::Phase::BEGAN) impl_->began(id, point);
     else impl_->followUp(phase, id, point);
 }
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    if (observer_) observer_->keyCameIn(code, pressed);
     if (!enabled_) return;
     EventKeyboard event(code, pressed);
     for (const auto& base : impl_->inDispatchOrder(EventListener::Type::Keyboard)) {

@@ -10,6 +10,7 @@ namespace eng {
 
 class Accelerometer;
 class EventListener;
+class InputObserver;
 class Node;
 
 // Delivers touch, keyboard and accelerometer events to listeners (see EventListener*.h).
@@ -55,10 +56,16 @@ public:
     size_t getListenerCount() const;
     Accelerometer* getAccelerometer() const { return accelerometer_.get(); }
 
+    // Hears every touch and key at the entry points above and every tilt set on the
+    // accelerometer, before anything else (null: none). Not owned.
+    void setInputObserver(InputObserver* observer) { observer_ = observer; }
+    InputObserver* getInputObserver() const { return observer_; }
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Accelerometer> accelerometer_;
+    InputObserver* observer_ = nullptr;
     bool enabled_ = true;
 };
 

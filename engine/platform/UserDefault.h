@@ -33,6 +33,8 @@ public:
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+    // Every key with its stored text.
+    const std::map<std::string, std::string>& getValues() const { return values_; }
 
     // False (with a log line and getLastError()) when the store could not be written; the
     // value is kept in memory and the next set or flush() writes it again.

@@ -119,6 +119,19 @@ const Option kOptions[] = {
          c.screenshot = v;
          return c.app.headless = true;
      }},
+    {"--record", "FILE",
+     "write the game's input to FILE as a script that replays the run (in a window, game time "
+     "then moves a fixed 1/60 s per frame)",
+     [](CommandLine& c, const std::string& v, std::string& e) {
+         if (v.empty()) {
+             e = "--record: needs a file";
+             return false;
+         }
+         c.record = v;
+         // The window keeps its size while recording: a new frame shape would move the layout.
+         c.app.fixedStepWindow = true;
+         return true;
+     }},
     {"--no-host-overlays", nullptr, "keep the banner, the full-screen ad and the grown-ups' check off the picture",
      [](CommandLine& c, const std::string&, std::string&) { return !(c.overlays = false); }},
     {"--first-frame-time", nullptr, "print the monotonic clock at the logo's first frame and exit (runs headless)",

@@ -12,7 +12,7 @@
 struct CommandLine {
     eng::ApplicationConfig app;
     LaunchOptions launch;
-    std::string script, out = ".", dataDir, lang, screenshot;
+    std::string script, out = ".", dataDir, lang, screenshot, record;
     bool overlays = true;
     bool firstFrameTime = false;
     bool fullscreen = false;

@@ -18,7 +18,7 @@ TEST(CommandLine, OptionsLandWhereTheGameReadsThem) {
     CommandLine c;
     auto r = parse({"--headless", "--size", "1280x720", "--seed", "42", "--mute", "--offline", "--verbose", "--lang",
                     "zh", "--data-dir", "rel/data", "--reset-progress", "--frames", "10", "--no-host-overlays",
-                    "--script", "-", "--out=shots"},
+                    "--script", "-", "--out=shots", "--record", "rec.script"},
                    c);
     ASSERT_EQ(r.outcome, Outcome::Run) << r.error;
     EXPECT_TRUE(c.app.headless);
@@ -33,11 +33,14 @@ TEST(CommandLine, OptionsLandWhereTheGameReadsThem) {
     EXPECT_FALSE(c.overlays);
     EXPECT_EQ(c.script, "-");
     EXPECT_EQ(c.out, "shots");
+    EXPECT_EQ(c.record, "rec.script");
+    EXPECT_TRUE(c.app.fixedStepWindow);
 
     CommandLine w;
     ASSERT_EQ(parse({"--fullscreen", "--window-size", "800x1200"}, w).outcome, Outcome::Run);
     EXPECT_TRUE(w.fullscreen);
     EXPECT_FALSE(w.app.headless);
+    EXPECT_FALSE(w.app.fixedStepWindow);
     EXPECT_EQ(w.app.width, 800);
     // A script alone no longer forces headless: it plays in the window.
     CommandLine s;
@@ -53,7 +56,8 @@ TEST(CommandLine, HelpAndVersionStopWithSuccess) {
     const std::string usage = CommandLine::usage();
     for (const char* option : {"--help", "--version", "--fullscreen", "--window-size", "--mute", "--offline",
                                "--verbose", "--reset-progress", "--seed", "--lang", "--data-dir", "--headless",
-                               "--script", "--out", "--size", "--frames", "--screenshot", "--no-host-overlays"})
+                               "--script", "--out", "--size", "--frames", "--screenshot", "--record",
+                               "--no-host-overlays"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(CommandLine::versionLine().rfind("mirabel ", 0), 0u);
 }
@@ -78,6 +82,8 @@ TEST(CommandLine, BadArgumentsFailNamingTheArgument) {
         {{"--seed"}, "--seed: needs a value"},
         {{"--mute=yes"}, "--mute: takes no value"},
         {{"--data-dir", ""}, "--data-dir: needs a folder"},
+        {{"--record", ""}, "--record: needs a file"},
+        {{"--record"}, "--record: needs a value"},
     };
     for (const Case& c : cases) {
         CommandLine out;
