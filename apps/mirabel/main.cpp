@@ -24,6 +24,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/LaunchOptions.h"
 #include "game/host/CommandLine.h"
@@ -198,6 +199,9 @@ int main(int argc, char** argv) {
     if (cmd.resetProgress) resetProgress();
     if (!cmd.lang.empty()) eng::Device::setLanguageOverride(cmd.lang);
     if (cmd.launch.mute) eng::AudioEngine::setSoundDeviceAllowed(false);
+    // On the virtual clock and while recording, a preload joins the cache a fixed number of
+    // frames after it was asked for (0.1 s), so the decode thread's speed changes nothing.
+    if (cmd.app.headless || !cmd.record.empty()) eng::TextureCache::setPreloadSettleFrames(6);
 
     cmd.app.frameShape = kPortrait;
     cmd.app.fullscreen = cmd.fullscreen;

@@ -18,11 +18,13 @@
 namespace eng {
 namespace {
 std::unique_ptr<TextureCache> gCache;
+unsigned gSettleFrames = 0;
 }  // namespace
 
 struct TextureCache::Pending {
     std::shared_ptr<ImageDecoder::Job> job;
     std::string fileName;  // as the caller named it, for the log
+    unsigned askedAt = 0;  // frame count when it was asked for
 };
 
 TextureCache* TextureCache::getInstance() {
@@ -33,8 +35,12 @@ TextureCache* TextureCache::getInstance() {
 void TextureCache::destroyInstance() { gCache.reset(); }
 
 void TextureCache::finishPreloadsIfAny(RenderDevice* device) {
-    if (gCache && !gCache->pending_.empty()) gCache->finishPreloads(device);
+    if (!gCache) return;
+    ++gCache->frames_;
+    if (!gCache->pending_.empty()) gCache->finishPreloads(device);
 }
+
+void TextureCache::setPreloadSettleFrames(unsigned n) { gSettleFrames = n; }
 
 TextureCache::TextureCache() {
 #ifdef __GLIBC__
@@ -113,12 +119,16 @@ void TextureCache::preloadImage(const std::string& fileName) {
     preloadedAt_[path] = purges_;
     if (textures_.count(path) || pending_.count(path)) return;
     if (!decoder_) decoder_ = std::make_unique<ImageDecoder>();
-    pending_[path] = Pending{decoder_->submit(path), fileName};
+    pending_[path] = Pending{decoder_->submit(path), fileName, frames_};
 }
 
-void TextureCache::finishPreloads(RenderDevice* device) {
+void TextureCache::finishPreloads(RenderDevice* device) { adoptDecoded(device, false); }
+
+void TextureCache::adoptDecoded(RenderDevice* device, bool everything) {
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (!decoder_->isDone(*it->second.job)) {
+        const bool due = everything || frames_ >= it->second.askedAt + gSettleFrames;
+        if (gSettleFrames > 0 && due) decoder_->wait(*it->second.job);
+        if (!due || !decoder_->isDone(*it->second.job)) {
             ++it;
             continue;
         }
@@ -134,9 +144,13 @@ void TextureCache::finishPreloads(RenderDevice* device) {
     }
 }
 
+void TextureCache::waitForDecodes() {
+    for (auto& [path, pending] : pending_) decoder_->wait(*pending.job);
+}
+
 void TextureCache::waitForPreloads(RenderDevice* device) {
     for (auto& [path, pending] : pending_) decoder_->wait(*pending.job);
-    finishPreloads(device);
+    adoptDecoded(device, true);
 }
 
 Texture2D* TextureCache::adopt(const std::string& path, Pending& pending, RenderDevice* device) {

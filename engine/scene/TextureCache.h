@@ -27,8 +27,14 @@ public:
     static TextureCache* getInstance();
     // Drops every texture and the instance (screen changes, tests, shutdown).
     static void destroyInstance();
-    // finishPreloads() on the instance, if there is one.
+    // Once a frame (the director): counts the frame, then finishPreloads() on the
+    // instance, if there is one.
     static void finishPreloadsIfAny(RenderDevice* device);
+    // With n > 0 a preload is adopted exactly n frames after it was asked for, waited for
+    // if its decode is not done by then: the frame count decides, not the decode thread,
+    // so runs on the virtual clock (and recordings) replay alike. 0, the default: adopted
+    // in the first frame that finds it decoded.
+    static void setPreloadSettleFrames(unsigned n);
 
     // Missing or undecodable file: one log line naming it, null.
     Texture2D* addImage(const std::string& fileName);
@@ -43,6 +49,8 @@ public:
     // Blocks until every preload is decoded, then adopts them (tests; a screen that must not
     // start without its pictures).
     void waitForPreloads(RenderDevice* device);
+    // Blocks until every preload is decoded, adopting none (tests of the settle frames).
+    void waitForDecodes();
     // Decodes asked for and not yet adopted.
     size_t getPendingPreloadCount() const { return pending_.size(); }
 
@@ -62,6 +70,8 @@ private:
     TextureCache();
     std::string keyFor(const std::string& name) const;
     Texture2D* adopt(const std::string& path, Pending& pending, RenderDevice* device);
+    // The decodes that are due (all of them with `everything`) and done.
+    void adoptDecoded(RenderDevice* device, bool everything);
     // Preloads asked for since the last purge, which the next purge keeps.
     bool isFreshPreload(const std::string& key) const;
 
@@ -71,6 +81,7 @@ private:
     // Key -> the purge count when its preload was asked for; erased once a caller uses it.
     std::unordered_map<std::string, unsigned> preloadedAt_;
     unsigned purges_ = 0;
+    unsigned frames_ = 0;
 };
 
 }  // namespace eng

@@ -131,3 +131,24 @@ TEST_F(SheetTest, AddingAPictureStillDecodingWaitsAndBadFilesAreNamed) {
     textures->preloadImage("ImgRes/Other.png");
     TextureCache::destroyInstance();
 }
+
+// With settle frames the frame count decides when a preload joins the cache, however fast
+// or slow the decoder is: never before its frame, always at it.
+TEST_F(SheetTest, SettledPreloadJoinsTheCacheAtItsFrameWhateverTheDecoder) {
+    HeadlessContext ctx({16, 8}, {16, 8}, ResolutionPolicy::SHOW_ALL);
+    struct Settle {
+        Settle() { TextureCache::setPreloadSettleFrames(3); }
+        ~Settle() { TextureCache::setPreloadSettleFrames(0); }
+    } settle;
+    TextureCache* textures = TextureCache::getInstance();
+    textures->preloadImage("ImgRes/Sheet.png");
+    for (int frame = 1; frame < 3; ++frame) {
+        // Decoded or not, it is not adopted early.
+        textures->waitForDecodes();
+        ctx.step();
+        EXPECT_EQ(textures->getTextureForKey("ImgRes/Sheet.png"), nullptr) << "frame " << frame;
+    }
+    ctx.step();
+    EXPECT_NE(textures->getTextureForKey("ImgRes/Sheet.png"), nullptr);
+    EXPECT_EQ(textures->getPendingPreloadCount(), 0u);
+}

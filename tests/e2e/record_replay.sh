@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A recorded run replays to the same state. Seeded monkeys play from the title, the patient
+# selection and the arcade chooser with --record; each recording is played back from a fresh
+# data folder with the options its header gives, and the progress store and the final
+# picture must come out byte for byte the same. Played back with another seed, a recording
+# that enters the treatment must come out different: the comparison can fail.
+#   record_replay.sh GAME WORKDIR
+set -euo pipefail
+game=$(realpath "$1") work=$2
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+# name, seed, monkey events, what leads to the screen the monkey starts on
+scenes=(
+  "title 11 2000 wait 6"
+  "selection 23 1000 wait 6;tap Button_Play;wait 1.5"
+  "arcade 37 1000 wait 6.5;tap Button_Mini;wait 1.0"
+)
+
+optionsOf() { sed -n 's/^# options: //p' "$1"; }
+
+for scene in "${scenes[@]}"; do
+  read -r name seed events lead <<<"$scene"
+  tr ';' '\n' <<<"$lead" >"$name.script"
+  echo "monkey $seed $events" >>"$name.script"
+  "$game" --headless --seed "$seed" --lang en --no-host-overlays --offline --data-dir "$name-a" \
+    --script "$name.script" --record "$name.rec" --screenshot "$name-a.png" 2>"$name-a.log"
+  head -n 5 "$name.rec" | grep -q "^# options: --seed $seed --lang en --size 640x1136" ||
+    { echo "$name: the recording's header lacks its options:"; head -n 5 "$name.rec"; exit 1; }
+  tail -n 1 "$name.rec" | grep -q "^wait " || { echo "$name: the recording does not end with a wait"; exit 1; }
+  grep -q "^press " "$name.rec" || { echo "$name: no touch was recorded"; exit 1; }
+  read -ra options <<<"$(optionsOf "$name.rec")"
+  "$game" --headless "${options[@]}" --data-dir "$name-b" --script "$name.rec" --screenshot "$name-b.png" \
+    2>"$name-b.log"
+  cmp "$name-a/settings.store" "$name-b/settings.store" ||
+    { echo "$name: the replay's progress differs"; diff "$name-a/settings.store" "$name-b/settings.store" || true; exit 1; }
+  cmp "$name-a.png" "$name-b.png" || { echo "$name: the replay's final picture differs"; exit 1; }
+  echo "$name: replayed the same ($(grep -c . "$name.rec") lines)"
+done
+
+# The selection's monkey reaches a treatment, whose tool bar and lenses are drawn at random.
+read -ra options <<<"$(optionsOf selection.rec | sed 's/--seed [0-9]*/--seed 24/')"
+"$game" --headless "${options[@]}" --data-dir selection-c --script selection.rec --screenshot selection-c.png \
+  2>selection-c.log || true
+if cmp -s selection-a.png selection-c.png && cmp -s selection-a/settings.store selection-c/settings.store; then
+  echo "selection: played back with another seed it came out the same: the comparison cannot fail"
+  exit 1
+fi
+echo "record_replay: ok"
