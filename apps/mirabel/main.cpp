@@ -114,8 +114,9 @@ int runScripted(eng::Application& app, AppDelegate& game, const CommandLine& o, 
     // Made before the launch so that `expect log` also sees the start-up lines.
     eng::ScriptRunner runner;
     runner.setOutputFolder(o.out);
-    // On the virtual clock a photo's encoding takes no game time, so scripts replay exactly.
-    const bool virtualClock = o.app.headless;
+    // On the virtual clock (and while recording) a photo's encoding takes no game time, so
+    // scripts replay exactly.
+    const bool virtualClock = o.app.headless || o.app.fixedStepWindow;
     runner.setFrameStepper([&app, virtualClock](float dt) {
         if (virtualClock) app.waitForCaptures();
         app.step(dt);

@@ -166,6 +166,9 @@ void Application::runWindow() {
         pumpInput();
         const float dt =
             config_.fixedStepWindow ? config_.fixedDt : float(std::clamp(start - last, 0.0, kMaxFrameSeconds));
+        // A photo's file is written before the next frame, as on the virtual clock, so its
+        // callback comes at the same frame when the recording is replayed.
+        if (config_.fixedStepWindow) capture_.waitForWorkers();
         last = start;
         frame(dt, true);
         SdlVideo::sleep(director->getAnimationInterval() - (SdlVideo::seconds() - start));
