@@ -59,6 +59,7 @@ bool RunRecording::start(const CommandLine& cmd, const eng::Application& app, st
         replayOptions(cmd, int(size.width), int(size.height), lang));
     writeStartingProgress();
     recorder_.attach(eng::Director::getInstance()->getEventDispatcher());
+    recorder_.keepUpWith(eng::Director::getInstance()->getScheduler());
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 
 namespace eng {
 namespace {
@@ -65,6 +66,19 @@ void InputRecorder::attach(EventDispatcher* dispatcher) {
 void InputRecorder::detach() {
     if (dispatcher_ && dispatcher_->getInputObserver() == this) dispatcher_->setInputObserver(nullptr);
     dispatcher_ = nullptr;
+    if (scheduler_) scheduler_->unscheduleUpdate(this);
+    scheduler_ = nullptr;
+}
+
+void InputRecorder::keepUpWith(Scheduler* scheduler) {
+    if (scheduler_) scheduler_->unscheduleUpdate(this);
+    scheduler_ = scheduler;
+    if (!scheduler_) return;
+    scheduler_->scheduleUpdate(
+        [this](float) {
+            if (frames_() >= written_ + kFramesPerSecond) catchUp();
+        },
+        this, 0, false);
 }
 
 void InputRecorder::finish() {

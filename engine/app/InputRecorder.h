@@ -10,6 +10,7 @@
 namespace eng {
 
 class EventDispatcher;
+class Scheduler;
 
 // Writes the player's input as an automation script as it comes in: each touch, back key
 // and tilt at the frame it came in, with waits between frames, so that playing the file
@@ -38,6 +39,9 @@ public:
     // Starts and stops hearing the dispatcher's input (and its accelerometer's).
     void attach(EventDispatcher* dispatcher);
     void detach();
+    // Also writes the wait to the frame now once a second of frames, input or not, so that a
+    // file cut short by a crash still plays up to about its last second.
+    void keepUpWith(Scheduler* scheduler);
     // Writes the wait to the frame now and closes the file; later input is not written.
     void finish();
 
@@ -55,6 +59,7 @@ private:
     FrameCounter frames_;
     std::FILE* file_ = nullptr;
     EventDispatcher* dispatcher_ = nullptr;
+    Scheduler* scheduler_ = nullptr;
     unsigned written_ = 0;
     bool otherFingerNoted_ = false;
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #ifndef MIRABEL_VERSION
 #define MIRABEL_VERSION "0.0.0"
@@ -148,6 +149,15 @@ const Option* findOption(const std::string& name) {
 bool checkTogether(const CommandLine& c, bool framesGiven, std::string& error) {
     if (framesGiven && !c.app.headless) {
         error = "--frames: only with --headless";
+        return false;
+    }
+    // The recording is opened before the script is read: it would empty the script.
+    auto resolved = [](const std::string& path) {
+        std::error_code ec;
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    };
+    if (!c.record.empty() && !c.script.empty() && c.script != "-" && resolved(c.record) == resolved(c.script)) {
+        error = "--record: '" + c.record + "' is the script being played; record to another file";
         return false;
     }
     return true;

@@ -187,3 +187,19 @@ TEST_F(Recording, UnwritableFileIsSaid) {
     EXPECT_NE(error.find("can't write"), std::string::npos) << error;
     EXPECT_FALSE(recorder.isOpen());
 }
+
+// Without input for a while the file still follows the frames, once a second: a run that
+// crashes leaves a file that plays up to about its last second.
+TEST_F(Recording, IdleFramesReachTheFileOnceASecond) {
+    const fs::path file = folder / "idle.script";
+    InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(file.string(), error)) << error;
+    recorder.keepUpWith(Director::getInstance()->getScheduler());
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.run("wait 2.5"));
+    EXPECT_EQ(read(file), "wait 1.000000\nwait 1.000000\n") << "not closed yet";
+    recorder.finish();
+    ASSERT_TRUE(runner.run("wait 2"));
+    EXPECT_EQ(read(file), "wait 1.000000\nwait 1.000000\nwait 0.500000\n");
+}

@@ -84,6 +84,7 @@ TEST(CommandLine, BadArgumentsFailNamingTheArgument) {
         {{"--data-dir", ""}, "--data-dir: needs a folder"},
         {{"--record", ""}, "--record: needs a file"},
         {{"--record"}, "--record: needs a value"},
+        {{"--script", "a.script", "--record", "./a.script"}, "--record: './a.script' is the script being played"},
     };
     for (const Case& c : cases) {
         CommandLine out;
