@@ -18,7 +18,9 @@ const std::set<std::string> kStateCommands = {"set-setting", "treat-variant", "g
 
 // What `set-setting` stores for a text: booleans and integers are parsed, the rest is kept.
 bool settingRoundTrips(const std::string& value) {
-    if (value.empty() || value == "true" || value == "false") return !value.empty();
+    // A script line ends at the line break.
+    if (value.find_first_of("\n\r") != std::string::npos) return false;
+    if (value.empty() || value == "true" || value == "false") return true;
     char* end = nullptr;
     const long long n = std::strtoll(value.c_str(), &end, 10);
     if (*end != '\0') return true;
@@ -66,10 +68,10 @@ bool RunRecording::start(const CommandLine& cmd, const eng::Application& app, st
 void RunRecording::writeStartingProgress() {
     recorder_.writeLine("# The progress this run started from.");
     for (const auto& [key, value] : eng::UserDefault::getInstance()->getValues()) {
-        if (settingRoundTrips(value))
+        if (settingRoundTrips(value) && key.find_first_of("\n\r") == std::string::npos)
             recorder_.writeLine("set-setting " + scriptWord(key) + " " + scriptWord(value));
         else
-            recorder_.writeLine("# not replayable: " + key + " = " + value);
+            recorder_.writeLine("# a setting whose value a script cannot give back is left out");
     }
 }
 
