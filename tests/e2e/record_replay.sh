@@ -20,6 +20,11 @@ scenes=(
 
 optionsOf() { sed -n 's/^# options: //p' "$1"; }
 
+# A player's recording starts from the progress they have: the selection's run starts with
+# gold and the first patient treated, which the replay's fresh folder gets from the file.
+printf 'set-setting ColumnName_Gold 950\nset-setting ColumnName_Stage0 true\nwait 0.1\n' >progress.script
+"$game" --headless --no-host-overlays --offline --data-dir selection-a --script progress.script 2>progress.log
+
 for scene in "${scenes[@]}"; do
   read -r name seed events lead <<<"$scene"
   tr ';' '\n' <<<"$lead" >"$name.script"
@@ -30,6 +35,8 @@ for scene in "${scenes[@]}"; do
     { echo "$name: the recording's header lacks its options:"; head -n 5 "$name.rec"; exit 1; }
   tail -n 1 "$name.rec" | grep -q "^wait " || { echo "$name: the recording does not end with a wait"; exit 1; }
   grep -q "^press " "$name.rec" || { echo "$name: no touch was recorded"; exit 1; }
+  [ "$name" != selection ] || grep -q "^set-setting ColumnName_Gold 950$" "$name.rec" ||
+    { echo "selection: the recording lacks the progress it started from"; exit 1; }
   read -ra options <<<"$(optionsOf "$name.rec")"
   "$game" --headless "${options[@]}" --data-dir "$name-b" --script "$name.rec" --screenshot "$name-b.png" \
     2>"$name-b.log"
