@@ -56,8 +56,8 @@ bool RunRecording::start(const CommandLine& cmd, const eng::Application& app, st
     const std::string lang = LocaLanguage::getInstance()->getLanguageType() == "Chinese" ? "zh" : "en";
     recorder_.writeHeader(
         {"Input recorded by " + CommandLine::versionLine() + (app.isHeadless() ? ", headless." : ", in a window."),
-         "Replay it from a fresh data folder with the options below:",
-         "  mirabel --headless --data-dir NEW_FOLDER --script THIS_FILE --screenshot end.png OPTIONS"},
+         "Replay it with: mirabel --replay THIS_FILE --screenshot end.png",
+         "(or headless from a fresh data folder with --script THIS_FILE and the options below)"},
         replayOptions(cmd, int(size.width), int(size.height), lang));
     writeStartingProgress();
     recorder_.attach(eng::Director::getInstance()->getEventDispatcher());

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,24 @@ int fail(const std::string& message) {
     std::fprintf(stderr, "mirabel: %s\n\n%s", message.c_str(), CommandLine::usage().c_str());
     return 2;
 }
+
+// --replay: the recording's options, and a data folder of its own so that the progress the
+// file starts from never lands on the player's. Empty when all is set, else what went wrong.
+std::string prepareReplay(CommandLine& cmd) {
+    std::ifstream in(cmd.replay, std::ios::binary);
+    if (!in) return "--replay: can't read " + cmd.replay;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const CommandLine::Result applied = CommandLine::applyRecordedOptions(text, cmd);
+    if (applied.outcome == CommandLine::Outcome::Fail) return applied.error;
+    if (!cmd.dataDir.empty()) return {};
+    std::error_code ec;
+    std::filesystem::create_directories(cmd.out, ec);
+    std::string folder = (std::filesystem::path(cmd.out) / "replay-data-XXXXXX").string();
+    if (!mkdtemp(folder.data())) return "--replay: can't make a data folder in " + cmd.out;
+    cmd.dataDir = folder;
+    std::fprintf(stderr, "mirabel: replaying %s in the new data folder %s\n", cmd.replay.c_str(), folder.c_str());
+    return {};
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,6 +193,8 @@ int main(int argc, char** argv) {
         std::puts(CommandLine::versionLine().c_str());
         return 0;
     }
+    if (!cmd.replay.empty())
+        if (const std::string error = prepareReplay(cmd); !error.empty()) return fail(error);
     const bool interactive = !cmd.app.headless;
     if (interactive && !hasDisplay([](const char* name) { return std::getenv(name); })) {
         std::fprintf(

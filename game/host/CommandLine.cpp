@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #ifndef MIRABEL_VERSION
 #define MIRABEL_VERSION "0.0.0"
@@ -133,6 +134,17 @@ const Option kOptions[] = {
          c.app.fixedStepWindow = true;
          return true;
      }},
+    {"--replay", "FILE",
+     "play a recording headless with the options its header gives, in a new data folder below "
+     "--out unless --data-dir is given",
+     [](CommandLine& c, const std::string& v, std::string& e) {
+         if (v.empty()) {
+             e = "--replay: needs a file";
+             return false;
+         }
+         c.replay = c.script = v;
+         return c.app.headless = true;
+     }},
     {"--no-host-overlays", nullptr, "keep the banner, the full-screen ad and the grown-ups' check off the picture",
      [](CommandLine& c, const std::string&, std::string&) { return !(c.overlays = false); }},
     {"--first-frame-time", nullptr, "print the monotonic clock at the logo's first frame and exit (runs headless)",
@@ -191,6 +203,30 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, Com
     if (!checkTogether(c, framesGiven, error)) return {Outcome::Fail, error};
     out = c;
     return {c.help || c.version ? Outcome::Exit : Outcome::Run, {}};
+}
+
+CommandLine::Result CommandLine::applyRecordedOptions(const std::string& fileText, CommandLine& c) {
+    static const std::string kPrefix = "# options:";
+    std::istringstream lines(fileText);
+    std::string line;
+    bool found = false;
+    while (!found && std::getline(lines, line)) found = line.rfind(kPrefix, 0) == 0;
+    if (!found) return {Outcome::Fail, "--replay: the file has no '# options:' line"};
+    std::istringstream options(line.substr(kPrefix.size()));
+    std::vector<std::string> words;
+    for (std::string word; options >> word;) words.push_back(word);
+    CommandLine recorded;
+    const Result parsed = parse(words, recorded);
+    if (parsed.outcome == Outcome::Fail) return {Outcome::Fail, "--replay: the file's options: " + parsed.error};
+    if (!c.launch.seed) c.launch.seed = recorded.launch.seed;
+    if (c.lang.empty()) c.lang = recorded.lang;
+    if (c.app.width == 0) {
+        c.app.width = recorded.app.width;
+        c.app.height = recorded.app.height;
+    }
+    c.launch.offline = c.launch.offline || recorded.launch.offline;
+    c.overlays = c.overlays && recorded.overlays;
+    return {};
 }
 
 std::string CommandLine::usage() {

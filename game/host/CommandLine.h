@@ -12,7 +12,7 @@
 struct CommandLine {
     eng::ApplicationConfig app;
     LaunchOptions launch;
-    std::string script, out = ".", dataDir, lang, screenshot, record;
+    std::string script, out = ".", dataDir, lang, screenshot, record, replay;
     bool overlays = true;
     bool firstFrameTime = false;
     bool fullscreen = false;
@@ -29,6 +29,12 @@ struct CommandLine {
     };
     // `args` without the program name; the parsed line lands in `out`.
     static Result parse(const std::vector<std::string>& args, CommandLine& out);
+
+    // --replay: takes the options of the recording's "# options:" line (`fileText` is the
+    // file) for what the command line leaves open (seed, language, size), and its --offline
+    // and --no-host-overlays; nothing else of the line is taken (the file may come from
+    // anyone). Fails when the file has no such line or it does not parse.
+    static Result applyRecordedOptions(const std::string& fileText, CommandLine& c);
 
     // Every option with one line of explanation.
     static std::string usage();

@@ -37,9 +37,14 @@ for scene in "${scenes[@]}"; do
   grep -q "^press " "$name.rec" || { echo "$name: no touch was recorded"; exit 1; }
   [ "$name" != selection ] || grep -q "^set-setting ColumnName_Gold 950$" "$name.rec" ||
     { echo "selection: the recording lacks the progress it started from"; exit 1; }
+  # By hand with the header's options, and with --replay, which reads them itself.
   read -ra options <<<"$(optionsOf "$name.rec")"
-  "$game" --headless "${options[@]}" --data-dir "$name-b" --script "$name.rec" --screenshot "$name-b.png" \
-    2>"$name-b.log"
+  if [ "$name" = title ]; then
+    "$game" --headless "${options[@]}" --data-dir "$name-b" --script "$name.rec" --screenshot "$name-b.png" \
+      2>"$name-b.log"
+  else
+    "$game" --replay "$name.rec" --data-dir "$name-b" --screenshot "$name-b.png" 2>"$name-b.log"
+  fi
   cmp "$name-a/settings.store" "$name-b/settings.store" ||
     { echo "$name: the replay's progress differs"; diff "$name-a/settings.store" "$name-b/settings.store" || true; exit 1; }
   cmp "$name-a.png" "$name-b.png" || { echo "$name: the replay's final picture differs"; exit 1; }
@@ -47,10 +52,11 @@ for scene in "${scenes[@]}"; do
 done
 
 # The selection's monkey reaches a treatment, whose tool bar and lenses are drawn at random.
-read -ra options <<<"$(optionsOf selection.rec | sed 's/--seed [0-9]*/--seed 24/')"
-"$game" --headless "${options[@]}" --data-dir selection-c --script selection.rec --screenshot selection-c.png \
-  2>selection-c.log || true
-if cmp -s selection-a.png selection-c.png && cmp -s selection-a/settings.store selection-c/settings.store; then
+# Without --data-dir the replay plays in a new folder below --out.
+"$game" --replay selection.rec --seed 24 --out other-seed --screenshot selection-c.png 2>selection-c.log
+store=$(ls other-seed/replay-data-*/settings.store)
+[ -s selection-c.png ] || { echo "selection: the replay with another seed left no picture"; exit 1; }
+if cmp -s selection-a.png selection-c.png && cmp -s selection-a/settings.store "$store"; then
   echo "selection: played back with another seed it came out the same: the comparison cannot fail"
   exit 1
 fi

@@ -56,7 +56,7 @@ TEST(CommandLine, HelpAndVersionStopWithSuccess) {
     const std::string usage = CommandLine::usage();
     for (const char* option : {"--help", "--version", "--fullscreen", "--window-size", "--mute", "--offline",
                                "--verbose", "--reset-progress", "--seed", "--lang", "--data-dir", "--headless",
-                               "--script", "--out", "--size", "--frames", "--screenshot", "--record",
+                               "--script", "--out", "--size", "--frames", "--screenshot", "--record", "--replay",
                                "--no-host-overlays"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(CommandLine::versionLine().rfind("mirabel ", 0), 0u);
@@ -84,6 +84,7 @@ TEST(CommandLine, BadArgumentsFailNamingTheArgument) {
         {{"--data-dir", ""}, "--data-dir: needs a folder"},
         {{"--record", ""}, "--record: needs a file"},
         {{"--record"}, "--record: needs a value"},
+        {{"--replay", ""}, "--replay: needs a file"},
         {{"--script", "a.script", "--record", "./a.script"}, "--record: './a.script' is the script being played"},
     };
     for (const Case& c : cases) {
@@ -91,6 +92,43 @@ TEST(CommandLine, BadArgumentsFailNamingTheArgument) {
         auto r = parse(c.args, out);
         EXPECT_EQ(r.outcome, Outcome::Fail) << c.message;
         EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
+    }
+}
+
+// A replay takes what the recording's header decides and the command line leaves open, and
+// nothing else from the file.
+TEST(CommandLine, ReplayTakesTheRecordedOptions) {
+    const std::string file =
+        "# Input recorded by mirabel\n# options: --seed 77 --lang zh --size 640x960 --offline --no-host-overlays "
+        "--data-dir /elsewhere\r\nwait 1\n";
+    CommandLine c;
+    ASSERT_EQ(parse({"--replay", "rec.script"}, c).outcome, Outcome::Run);
+    EXPECT_TRUE(c.app.headless);
+    EXPECT_EQ(c.script, "rec.script");
+    ASSERT_EQ(CommandLine::applyRecordedOptions(file, c).outcome, Outcome::Run);
+    EXPECT_EQ(c.launch.seed, 77);
+    EXPECT_EQ(c.lang, "zh");
+    EXPECT_EQ(c.app.width, 640);
+    EXPECT_EQ(c.app.height, 960);
+    EXPECT_TRUE(c.launch.offline);
+    EXPECT_FALSE(c.overlays);
+    EXPECT_EQ(c.dataDir, "") << "a path from the file is never taken";
+
+    CommandLine mine;
+    ASSERT_EQ(parse({"--replay", "rec.script", "--seed", "5", "--size", "320x480"}, mine).outcome, Outcome::Run);
+    ASSERT_EQ(CommandLine::applyRecordedOptions(file, mine).outcome, Outcome::Run);
+    EXPECT_EQ(mine.launch.seed, 5) << "the command line wins";
+    EXPECT_EQ(mine.app.width, 320);
+
+    const std::pair<std::string, const char*> bad[] = {
+        {"wait 1\n", "--replay: the file has no '# options:' line"},
+        {"# options: --seed many\n", "--replay: the file's options: --seed: 'many'"},
+    };
+    for (const auto& [text, message] : bad) {
+        CommandLine out;
+        auto r = CommandLine::applyRecordedOptions(text, out);
+        EXPECT_EQ(r.outcome, Outcome::Fail);
+        EXPECT_EQ(r.error.find(message), 0u) << r.error;
     }
 }
 
