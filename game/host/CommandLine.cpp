@@ -122,8 +122,8 @@ const Option kOptions[] = {
          return c.app.headless = true;
      }},
     {"--record", "FILE",
-     "write the game's input to FILE as a script that replays the run (in a window, game time "
-     "then moves a fixed 1/60 s per frame)",
+     "write the game's input to FILE as a script that replays the run (a window then moves a "
+     "fixed 1/60 s of game time per frame)",
      [](CommandLine& c, const std::string& v, std::string& e) {
          if (v.empty()) {
              e = "--record: needs a file";
@@ -135,8 +135,8 @@ const Option kOptions[] = {
          return true;
      }},
     {"--replay", "FILE",
-     "play a recording headless with the options its header gives, in a new data folder below "
-     "--out unless --data-dir is given",
+     "play a recording headless with its header's options, in a new data folder below --out "
+     "(or --data-dir)",
      [](CommandLine& c, const std::string& v, std::string& e) {
          if (v.empty()) {
              e = "--replay: needs a file";
