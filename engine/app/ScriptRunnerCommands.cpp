@@ -275,6 +275,30 @@ bool expect(ScriptRunner& r, const Line& line, std::string& error) {
     return false;
 }
 
+// More rounds than any play needs: a larger count is a typo.
+constexpr int kMaxRepeats = 10000;
+
+// repeat <n> <line>...: each quoted line in turn, n times; the first failure stops it.
+bool repeat(ScriptRunner& r, const Line& line, std::string& error) {
+    double count = 0;
+    if (!number(line.args[1], count) || count < 1 || count > kMaxRepeats || count != std::floor(count)) {
+        error = "'" + line.args[1] + "' is not a count from 1 to " + std::to_string(kMaxRepeats);
+        return false;
+    }
+    for (int round = 1; round <= static_cast<int>(count); ++round)
+        for (size_t i = 2; i < line.args.size(); ++i) {
+            if (Application::isQuitRequested()) {
+                error = "stopped: the game was asked to quit";
+                return false;
+            }
+            std::string inner;
+            if (r.runLine(line.args[i], line.number, inner)) continue;
+            error = "round " + std::to_string(round) + " of " + line.args[1] + ", '" + line.args[i] + "': " + inner;
+            return false;
+        }
+    return true;
+}
+
 const Rule kCommands[] = {
     {"tap", 1, 1, "tap <name|x,y>", tap},
     {"press", 1, 1, "press <name|x,y>", press},
@@ -288,6 +312,7 @@ const Rule kCommands[] = {
     {"dump", 1, 1, "dump <file.json>", dump},
     {"log", 1, kMany, "log <text>", logText},
     {"expect", 1, kMany, "expect exists|visible|hidden|missing|text|setting|log ...", expect},
+    {"repeat", 2, kMany, "repeat <count> <line> [line...]", repeat},
 };
 
 }  // namespace

@@ -180,6 +180,21 @@ TEST_F(DemoScene, WaitStepsWholeFramesOfGameTime) {
     EXPECT_NEAR(clock, 1.75f, 1e-4f);
 }
 
+TEST_F(DemoScene, RepeatRunsItsLinesInTurnAndStopsAtTheFirstFailure) {
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.run("repeat 3 \"tap Button_Play\" \"wait 0.5\"\nexpect text Label_Count 3")) << runner.getError();
+    EXPECT_NEAR(clock, 1.5f, 1e-4f);
+
+    EXPECT_FALSE(runner.run("\nrepeat 4 \"tap Button_Play\" \"expect text Label_Count 4\""));
+    EXPECT_EQ(runner.getError(), "script:2: round 2 of 4, 'expect text Label_Count 4': expected node 'Label_Count' to "
+                                 "have text '4', but it has '5'");
+    EXPECT_EQ(taps, 5) << "nothing runs after the failing line";
+    for (const char* bad : {"repeat 0 \"tap Button_Play\"", "repeat 2.5 \"tap Button_Play\"", "repeat 20000 \"back\"",
+                            "repeat 2"})
+        EXPECT_FALSE(runner.run(bad)) << bad;
+    EXPECT_EQ(taps, 5);
+}
+
 TEST_F(DemoScene, BackAndTiltReachTheirListeners) {
     std::vector<std::string> heard;
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
