@@ -1,6 +1,7 @@
 #include "engine/app/ScriptRunnerCommands.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/ScriptRunnerDump.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -250,12 +251,31 @@ struct Rule {
 
 constexpr size_t kMany = 1000;
 
+bool expectFrame(ScriptRunner& r, const Line& line, std::string& error) {
+    const std::string& name = line.args[2];
+    const std::string& expected = line.args[3];
+    Node* node = r.findNode(name);
+    std::string actual;
+    if (!node) {
+        error = "expected node '" + name + "' to show frame '" + expected + "', but there is no such node";
+        return false;
+    }
+    if (!readSpriteFrameName(node, actual)) {
+        error = "expected node '" + name + "' to show frame '" + expected + "', but it shows no named frame";
+        return false;
+    }
+    if (actual == expected) return true;
+    error = "expected node '" + name + "' to show frame '" + expected + "', but it shows '" + actual + "'";
+    return false;
+}
+
 const Rule kExpectations[] = {
     {"exists", 1, 1, "expect exists <name>", expectNode},
     {"visible", 1, 1, "expect visible <name>", expectNode},
     {"hidden", 1, 1, "expect hidden <name>", expectNode},
     {"missing", 1, 1, "expect missing <name>", expectNode},
     {"text", 1, kMany, "expect text <name> [text]", expectText},
+    {"frame", 2, 2, "expect frame <name> <frame>", expectFrame},
     {"setting", 2, kMany, "expect setting <key> <value>", expectSetting},
     {"log", 1, kMany, "expect log <text>", expectLog},
 };
@@ -311,7 +331,7 @@ const Rule kCommands[] = {
     {"screenshot", 1, 1, "screenshot <file.png>", screenshot},
     {"dump", 1, 1, "dump <file.json>", dump},
     {"log", 1, kMany, "log <text>", logText},
-    {"expect", 1, kMany, "expect exists|visible|hidden|missing|text|setting|log ...", expect},
+    {"expect", 1, kMany, "expect exists|visible|hidden|missing|text|frame|setting|log ...", expect},
     {"repeat", 2, kMany, "repeat <count> <line> [line...]", repeat},
 };
 

@@ -138,6 +138,7 @@ TEST_F(DemoScene, ExpectationsPassOrStopTheRunWithTheLineAndWhy) {
                            "expect text Label_Count \"0\"\n"
                            "expect text Text_Title \"Hello  world\"\n"
                            "expect text Button_Play\n"
+                           "expect frame Sprite_Dot dot.png\n"
                            "expect setting Demo_Key 2.0\n"
                            "log hello   there\n"
                            "expect log hello there\n"))
@@ -150,6 +151,8 @@ TEST_F(DemoScene, ExpectationsPassOrStopTheRunWithTheLineAndWhy) {
         {"expect missing Label_Count", "script:1: expected no node named 'Label_Count', but there is one"},
         {"expect text Label_Count 7", "script:1: expected node 'Label_Count' to have text '7', but it has '0'"},
         {"expect text Button_Play 7", "script:1: expected node 'Button_Play' to have text '7', but it shows no text"},
+        {"expect frame Sprite_Dot ring.png", "script:1: expected node 'Sprite_Dot' to show frame 'ring.png', but it shows 'dot.png'"},
+        {"expect frame Label_Count dot.png", "script:1: expected node 'Label_Count' to show frame 'dot.png', but it shows no named frame"},
         {"expect setting Demo_Key 3", "script:1: expected setting 'Demo_Key' to be '3', but it is '2'"},
         {"expect setting Other_Key 3", "script:1: expected setting 'Other_Key' to be '3', but it is not set"},
         {"expect log never said", "script:1: expected a log line containing 'never said'"},
