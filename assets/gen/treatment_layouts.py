@@ -268,10 +268,10 @@ ICON_X = [130, 257, 383, 510]
 # Per patient, the three variants: (page 0 tools, page 1 tools); a name ending in "*" is
 # locked until bought.
 BARS = {
-    "Role1Girl": [("zhijin yys qdg sj", "sdt jmg"), ("xyy yys nz mq", "fb yt fdj"), ("xyy yys nz mq", "pgj mt yanying jjm")],
+    "Role1Girl": [("zhijin yys qdg sj", "sdt jmg"), ("xyy yys nz mq", "fb yt fdj"), ("xyy yys nz mq", "pgj mt yanying jjm*")],
     "Role2Primitive": [("zhijin yg sj bd", "sdt xyy"), ("zhijin mq nz qdg", "jdq pw fdj yanying"), ("yys yg fb xdq", "zhijin yt mb mt")],
     "Role3Sor": [("yt yys zhijin jmg", "sdt pw"), ("bd nz xyy yg", "qdg sj fdj mt"), ("mq yt fb jdq", "zhijin xdq jjm mb")],
-    "Role4Teacher": [("yt zhijin yys fb", "sdt pw"), ("yt bd mq jmg", "xyy qdg fdj yanying"), ("yt nz sj yg", "xdq jdq mb pgj")],
+    "Role4Teacher": [("yt zhijin yys fb", "sdt pw"), ("yt bd mq jmg", "xyy qdg* fdj yanying"), ("yt nz sj yg", "xdq jdq mb pgj")],
     "Role5Atd": [("yys yt zhijin pw", "sdt jmg"), ("xyy yt mq bd", "fb qdg fdj pgj"), ("zhijin nz yg sj", "jdq xdq mb yanying")],
     "Role6Alien": [("jmg sdt yys qdg", "zhijin sj"), ("mq nz bd yg", "pw xyy fdj mt"), ("jmg fb jdq xdq", "yt zhijin mb jjm")],
 }

@@ -82,10 +82,11 @@ public:
     // The running scene as JSON: type, name, tag, position, visible, opacity, frame, text, children.
     std::string dumpScene(bool compact = false) const;
     bool logContains(const std::string& text) const;
+    // One line of script text, numbered as the line it came from (`repeat` runs its lines here).
+    bool runLine(const std::string& text, int number, std::string& error);
 
 private:
     struct LogCapture;
-    bool runLine(const std::string& text, int number, std::string& error);
 
     std::map<std::string, Command> commands_;
     std::vector<NodeReader> textReaders_;

@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/MonkeyInput.h"
+#include "engine/app/ScriptRunnerDump.h"
 
 #include <cerrno>
 #include <cmath>
@@ -296,12 +297,31 @@ struct Rule {
 
 constexpr size_t kMany = 1000;
 
+bool expectFrame(ScriptRunner& r, const Line& line, std::string& error) {
+    const std::string& name = line.args[2];
+    const std::string& expected = line.args[3];
+    Node* node = r.findNode(name);
+    std::string actual;
+    if (!node) {
+        error = "expected node '" + name + "' to show frame '" + expected + "', but there is no such node";
+        return false;
+    }
+    if (!readSpriteFrameName(node, actual)) {
+        error = "expected node '" + name + "' to show frame '" + expected + "', but it shows no named frame";
+        return false;
+    }
+    if (actual == expected) return true;
+    error = "expected node '" + name + "' to show frame '" + expected + "', but it shows '" + actual + "'";
+    return false;
+}
+
 const Rule kExpectations[] = {
     {"exists", 1, 1, "expect exists <name>", expectNode},
     {"visible", 1, 1, "expect visible <name>", expectNode},
     {"hidden", 1, 1, "expect hidden <name>", expectNode},
     {"missing", 1, 1, "expect missing <name>", expectNode},
     {"text", 1, kMany, "expect text <name> [text]", expectText},
+    {"frame", 2, 2, "expect frame <name> <frame>", expectFrame},
     {"setting", 2, kMany, "expect setting <key> <value>", expectSetting},
     {"log", 1, kMany, "expect log <text>", expectLog},
 };
@@ -321,6 +341,30 @@ bool expect(ScriptRunner& r, const Line& line, std::string& error) {
     return false;
 }
 
+// More rounds than any play needs: a larger count is a typo.
+constexpr int kMaxRepeats = 10000;
+
+// repeat <n> <line>...: each quoted line in turn, n times; the first failure stops it.
+bool repeat(ScriptRunner& r, const Line& line, std::string& error) {
+    double count = 0;
+    if (!number(line.args[1], count) || count < 1 || count > kMaxRepeats || count != std::floor(count)) {
+        error = "'" + line.args[1] + "' is not a count from 1 to " + std::to_string(kMaxRepeats);
+        return false;
+    }
+    for (int round = 1; round <= static_cast<int>(count); ++round)
+        for (size_t i = 2; i < line.args.size(); ++i) {
+            if (Application::isQuitRequested()) {
+                error = "stopped: the game was asked to quit";
+                return false;
+            }
+            std::string inner;
+            if (r.runLine(line.args[i], line.number, inner)) continue;
+            error = "round " + std::to_string(round) + " of " + line.args[1] + ", '" + line.args[i] + "': " + inner;
+            return false;
+        }
+    return true;
+}
+
 const Rule kCommands[] = {
     {"tap", 1, 1, "tap <name|x,y>", tap},
     {"press", 1, 1, "press <name|x,y>", press},
@@ -335,7 +379,8 @@ const Rule kCommands[] = {
     {"screenshot", 1, 1, "screenshot <file.png>", screenshot},
     {"dump", 1, 1, "dump <file.json>", dump},
     {"log", 1, kMany, "log <text>", logText},
-    {"expect", 1, kMany, "expect exists|visible|hidden|missing|text|setting|log ...", expect},
+    {"expect", 1, kMany, "expect exists|visible|hidden|missing|text|frame|setting|log ...", expect},
+    {"repeat", 2, kMany, "repeat <count> <line> [line...]", repeat},
 };
 
 }  // namespace

@@ -126,6 +126,7 @@ void miniGameFindDiff::addIconMatrix() {
             bool odd = i == oddRow && j == oddCol;
             eng::Sprite* cell = miniSheetSprite::create(odd ? group->imgB : group->imgA, {90, 90});
             cell->setTag(odd ? kOddTag : kCommonTag);
+            cell->setName(odd ? "mini_fd_odd" : "mini_fd_cell");
             cell->setPosition(x0 + static_cast<float>(j) * c, y0 + static_cast<float>(i) * c);
             board_->addChild(cell, kCellZ);
             cells_.emplace_back(cell);
@@ -184,6 +185,7 @@ void miniGameFindDiff::clearIconMatrix() {
     while (!cells_.empty()) {
         eng::RefPtr<eng::Sprite> cell = cells_.back();
         cells_.pop_back();
+        cell->setName("");  // a leaving grid is no longer the one to answer
         cell->runAction(eng::Sequence::create({eng::ScaleTo::create(kClearSeconds, 0), eng::RemoveSelf::create()}));
     }
     runAction(eng::Sequence::create(

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Starts the local kit server on a free port, points the game at it and plays two launches:
-# the first fetches the ad settings, the feed, its pictures and the content update; the
-# second runs with them.
-#   run.sh GAME KIT_SERVER WORKDIR
+# Starts the local kit server on a free port, points the game at it and plays launches in
+# turn against one data folder (default: first and second; the first fetches the ad
+# settings, the feed, its pictures and the content update, the second runs with them).
+# A script line "# options: --lang zh" adds those options to that launch.
+#   run.sh GAME KIT_SERVER WORKDIR [SCRIPT...]
 set -euo pipefail
 game=$1 server=$2 work=$3
+shift 3
 here=$(cd "$(dirname "$0")" && pwd)
+launches=("$@")
+[ ${#launches[@]} -gt 0 ] || launches=("$here/first.script" "$here/second.script")
 rm -rf "$work"
 mkdir -p "$work/out" "$work/data"
 "$server" --port-file "$work/port" --lifetime 240 > "$work/server.log" 2>&1 &
@@ -14,7 +18,10 @@ trap 'kill "$server_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 [ -s "$work/port" ] || { echo "kit-server did not start"; cat "$work/server.log"; exit 1; }
 echo "server = http://127.0.0.1:$(cat "$work/port")" > "$work/data/kit-servers.conf"
-for launch in first second; do
-  "$game" --headless --no-host-overlays --script "$here/$launch.script" --out "$work/out" --data-dir "$work/data"
+export XDG_PICTURES_DIR="$work/pictures"
+for script in "${launches[@]}"; do
+  read -r -a options <<<"$(sed -n 's/^# options:[[:space:]]*//p' "$script" | head -n 1)"
+  "$game" --headless --no-host-overlays --script "$script" --out "$work/out" --data-dir "$work/data" \
+    ${options[@]+"${options[@]}"}
 done
 cat "$work/server.log"

@@ -138,6 +138,7 @@ TEST_F(DemoScene, ExpectationsPassOrStopTheRunWithTheLineAndWhy) {
                            "expect text Label_Count \"0\"\n"
                            "expect text Text_Title \"Hello  world\"\n"
                            "expect text Button_Play\n"
+                           "expect frame Sprite_Dot dot.png\n"
                            "expect setting Demo_Key 2.0\n"
                            "log hello   there\n"
                            "expect log hello there\n"))
@@ -150,6 +151,8 @@ TEST_F(DemoScene, ExpectationsPassOrStopTheRunWithTheLineAndWhy) {
         {"expect missing Label_Count", "script:1: expected no node named 'Label_Count', but there is one"},
         {"expect text Label_Count 7", "script:1: expected node 'Label_Count' to have text '7', but it has '0'"},
         {"expect text Button_Play 7", "script:1: expected node 'Button_Play' to have text '7', but it shows no text"},
+        {"expect frame Sprite_Dot ring.png", "script:1: expected node 'Sprite_Dot' to show frame 'ring.png', but it shows 'dot.png'"},
+        {"expect frame Label_Count dot.png", "script:1: expected node 'Label_Count' to show frame 'dot.png', but it shows no named frame"},
         {"expect setting Demo_Key 3", "script:1: expected setting 'Demo_Key' to be '3', but it is '2'"},
         {"expect setting Other_Key 3", "script:1: expected setting 'Other_Key' to be '3', but it is not set"},
         {"expect log never said", "script:1: expected a log line containing 'never said'"},
@@ -178,6 +181,21 @@ TEST_F(DemoScene, WaitStepsWholeFramesOfGameTime) {
     ASSERT_TRUE(runner.run("wait 0.5\nwait 1.25"));
     EXPECT_EQ(Director::getInstance()->getTotalFrames() - frames, 30u + 75u);
     EXPECT_NEAR(clock, 1.75f, 1e-4f);
+}
+
+TEST_F(DemoScene, RepeatRunsItsLinesInTurnAndStopsAtTheFirstFailure) {
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.run("repeat 3 \"tap Button_Play\" \"wait 0.5\"\nexpect text Label_Count 3")) << runner.getError();
+    EXPECT_NEAR(clock, 1.5f, 1e-4f);
+
+    EXPECT_FALSE(runner.run("\nrepeat 4 \"tap Button_Play\" \"expect text Label_Count 4\""));
+    EXPECT_EQ(runner.getError(), "script:2: round 2 of 4, 'expect text Label_Count 4': expected node 'Label_Count' to "
+                                 "have text '4', but it has '5'");
+    EXPECT_EQ(taps, 5) << "nothing runs after the failing line";
+    for (const char* bad : {"repeat 0 \"tap Button_Play\"", "repeat 2.5 \"tap Button_Play\"", "repeat 20000 \"back\"",
+                            "repeat 2"})
+        EXPECT_FALSE(runner.run(bad)) << bad;
+    EXPECT_EQ(taps, 5);
 }
 
 TEST_F(DemoScene, BackAndTiltReachTheirListeners) {

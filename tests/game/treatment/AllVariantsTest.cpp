@@ -11,6 +11,7 @@
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIEyes.h"
 #include "game/treatment/UIShaJun.h"
+#include "game/treatment/UIXunWen.h"
 
 namespace {
 using Phase = eng::EventTouch::Phase;
@@ -81,10 +82,31 @@ protected:
         touch(Phase::ENDED, to);
     }
 
+    static bool locked(eng::Node* icon) {
+        std::vector<eng::Node*> found;
+        BaseNode::searchAllChidren(found, icon, "Panel_Lock");
+        return !found.empty();
+    }
+    // A locked tool is bought in its unlock dialog with gold the player has earned.
+    void buy(UIEyes* scene, eng::Node* icon) {
+        TRUserData::setPlayerGoldValue("", UIXunWen::kPrice);
+        tap(icon);
+        wait(1.2f);
+        eng::Node* button = find(scene, "Button_Buy");
+        ASSERT_NE(button, nullptr) << icon->getName() << " opened no unlock dialog";
+        tap(button);
+        wait(1.5f);
+        EXPECT_FALSE(locked(icon)) << icon->getName();
+        EXPECT_EQ(TRUserData::getPlayerGoldValue("", -1), 0);
+        EXPECT_EQ(find(scene, "Button_Buy"), nullptr) << "the unlock dialog stayed open";
+    }
+
     void use(UIEyes* scene, const std::string& tool) {
         eng::Node* icon = scene->getPropPanel()->getChildByName(tool);
         ASSERT_NE(icon, nullptr) << tool;
         showPageOf(scene, icon);
+        if (locked(icon)) buy(scene, icon);
+        if (HasFatalFailure()) return;
         eng::Vec2 from = centre(icon), to = targetFor(scene, tool);
         ASSERT_TRUE(from.x > 0 && from.x < 640) << tool << " is off the screen";
         ASSERT_TRUE(icon->isVisible()) << tool << " is hidden";

@@ -22,6 +22,8 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         TRUserData::initUserData();
+        // The girl's lashes come locked in her third bar: this player bought them earlier.
+        TRUserData::setPropLockStutas("Panel_Lock_dj_jjm", true);
         EyesData::reset();
         eng::Director::getInstance()->runWithScene(GameManager::scene());
     }
