@@ -29,6 +29,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameTeardown.h"
 #include "game/app/LaunchOptions.h"
@@ -49,6 +50,21 @@ long statusKb(const std::string& field) {
 }
 
 double mb(long kb) { return double(kb) / 1024.0; }
+
+// What the texture cache held at the frame with the largest resident size seen so far.
+struct PeakSample {
+    long rssKb = 0;
+    size_t textures = 0, textureBytes = 0;
+    std::string script;
+
+    void take(const std::string& name) {
+        const long rss = statusKb("VmRSS");
+        if (rss <= rssKb) return;
+        auto* cache = eng::TextureCache::getInstance();
+        *this = {rss, cache->getTextureCount(), cache->getTextureBytes(), name};
+    }
+};
+PeakSample gPeak;
 
 // The words after "# options:" in the script, if it has such a line.
 std::vector<std::string> scriptOptions(const std::string& script) {
@@ -94,9 +110,11 @@ bool playOnce(const std::string& script, const fs::path& work) {
         if (app.init()) {
             eng::ScriptRunner runner;
             runner.setOutputFolder(cmd.out);
-            runner.setFrameStepper([&app](float dt) {
+            const std::string name = fs::path(script).stem().string();
+            runner.setFrameStepper([&app, &name](float dt) {
                 app.waitForCaptures();
                 app.step(dt);
+                gPeak.take(name);
             });
             registerGameScriptCommands(runner);
             ok = game.applicationDidFinishLaunching() && runner.runFile(fs::absolute(script).string());
@@ -165,6 +183,8 @@ int main(int argc, char** argv) {
     }
     const double peak = mb(firstPeak), growth = mb(afterLast - afterFirst);
     std::printf("peak RSS (VmHWM) of one play-through: %.1f MB\n", peak);
+    std::printf("  the largest frame (%s, RSS %.1f MB): %zu textures cached, %.1f MB of pixels\n",
+                gPeak.script.c_str(), mb(gPeak.rssKb), gPeak.textures, double(gPeak.textureBytes) / 1048576.0);
     std::printf("RSS growth over %d play-throughs: %.2f MB\n", o.runs, growth);
     if (o.peakBudget <= 0) return 0;
     const bool ok = peak <= o.peakBudget && growth <= o.growthBudget;

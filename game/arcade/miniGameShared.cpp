@@ -7,6 +7,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
 #include "game/arcade/miniBaseGame.h"
 #include "game/arcade/miniGameOverScene.h"
 #include "game/arcade/miniGameRegistry.h"
@@ -64,6 +65,7 @@ void miniGameShared::ensureRootLayer() {
     root->setScale(s);
     scene->addChild(root, kRootZOrder);
     setGlobalLayer(root);
+    texturesBefore_ = eng::TextureCache::getInstance()->mark();
 }
 
 void miniGameShared::openMiniGameSelector(Callback callback, eng::EventListenerKeyboard* keyboardListener) {
@@ -136,6 +138,8 @@ void miniGameShared::closeMiniGames() {
     callerKeyboard_.reset();
     // The root leaves the scene before the opener hears of it, so the opener may reopen.
     root->removeFromParentAndCleanup(true);
+    // What the games loaded goes with them; what the screen below had (and preloads) stays.
+    eng::TextureCache::getInstance()->removeTexturesAddedSince(texturesBefore_);
     Callback callback = callback_;
     if (callback) callback(-1);
 }
