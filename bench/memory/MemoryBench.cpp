@@ -5,11 +5,11 @@
 //   mirabel_bench_memory [--runs N] [--budget PEAK_MB GROWTH_MB] SCRIPT...
 //
 // One play-through runs every SCRIPT in turn, each in its own launch with a fresh data
-// folder and the options of its "# options:" line, as tests/e2e/run.sh does. The first
-// play-through warms what a process sets up once (the SDL video driver, the font library,
-// the allocator's arenas); growth is the resident size after the last play-through's
-// teardown minus the size after the first's. With --budget the exit status is 1 when
-// either figure is over its budget.
+// folder and the options of its "# options:" line, as tests/e2e/run.sh does. The peak is
+// that of the first play-through, which also warms what a process sets up once (the SDL
+// video driver, the font library, the allocator's arenas); N more follow (default 10), and
+// growth is the resident size after the last one's teardown minus the size after the first's.
+// With --budget the exit status is 1 when either figure is over its budget.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -139,7 +139,7 @@ bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
-            o.runs = std::max(2, std::atoi(argv[++i]));
+            o.runs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--budget" && i + 2 < argc) {
             o.peakBudget = std::atof(argv[++i]);
             o.growthBudget = std::atof(argv[++i]);
@@ -164,16 +164,17 @@ int main(int argc, char** argv) {
     eng::setLogQuiet(true);
     const fs::path work = fs::temp_directory_path() / ("mirabel-bench-memory-" + std::to_string(::getpid()));
 
-    std::printf("memory of %zu script(s) played headless, %d play-throughs in one process\n", o.scripts.size(), o.runs);
+    std::printf("memory of %zu script(s) played headless, 1 + %d play-throughs in one process\n", o.scripts.size(),
+                o.runs);
     std::printf("  before the first launch: RSS %.1f MB\n", mb(statusKb("VmRSS")));
     long firstPeak = 0, afterFirst = 0, afterLast = 0;
-    for (int run = 1; run <= o.runs; ++run) {
+    for (int run = 0; run <= o.runs; ++run) {
         for (const std::string& script : o.scripts)
             if (!playOnce(script, work)) return 1;
         // Freed pages the allocator still keeps are not the game's: hand them back first.
         malloc_trim(0);
         const long rss = statusKb("VmRSS");
-        if (run == 1) {
+        if (run == 0) {
             firstPeak = statusKb("VmHWM");
             afterFirst = rss;
         }

@@ -159,10 +159,8 @@ bool TextureCache::isFreshPreload(const std::string& key) const {
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
-    const std::string k = keyFor(key);
-    if (auto it = textures_.find(k); it != textures_.end()) return it->second.get();
-    auto held = released_.find(k);
-    return held == released_.end() ? nullptr : held->second.get();
+    auto it = textures_.find(keyFor(key));
+    return it == textures_.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::insert(const std::string& key, Texture2D* texture) {

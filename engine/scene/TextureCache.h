@@ -23,9 +23,9 @@ class Texture2D;
 // instead of decoding it twice. A preloaded texture outlives the next removeAllTextures() (the
 // screen switch it was loaded for) and, unused by then, is dropped at the one after.
 //
-// A texture removed while a node still shows it stays findable (getTextureForKey, addImage)
-// until its last holder lets go: what the next screen shares with the last is never decoded
-// twice, and nothing the cache dropped outlives its holders.
+// A texture removed while a node still shows it is remembered weakly: addImage() of its file
+// takes it back, the same object, until its last holder lets go. What the next screen shares
+// with the last is never decoded twice, and the cache keeps nothing its screen left.
 class TextureCache {
 public:
     static TextureCache* getInstance();
