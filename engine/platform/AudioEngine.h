@@ -66,6 +66,9 @@ public:
     float getEffectsVolume() const { return effectsVolume_; }
     void preloadEffect(const std::string& file);
     void unloadEffect(const std::string& file);
+    // Frees the decoded effects that are not playing now (not a sound request: not logged).
+    void unloadIdleEffects();
+    size_t getDecodedEffectCount() const;
     bool isEffectPlaying(unsigned id) const;
 
     bool hasDevice() const { return device_ != nullptr; }

@@ -3,6 +3,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventListenerKeyboard.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -140,6 +141,7 @@ void miniGameShared::closeMiniGames() {
     root->removeFromParentAndCleanup(true);
     // What the games loaded goes with them; what the screen below had (and preloads) stays.
     eng::TextureCache::getInstance()->removeTexturesAddedSince(texturesBefore_);
+    eng::AudioEngine::getInstance()->unloadIdleEffects();
     Callback callback = callback_;
     if (callback) callback(-1);
 }
