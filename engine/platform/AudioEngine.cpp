@@ -169,7 +169,7 @@ void AudioEngine::unloadEffect(const std::string& file) {
 }
 
 void AudioEngine::unloadIdleEffects() {
-    if (device_) device_->unloadIdleEffects();
+    if (gInstance && gInstance->device_) gInstance->device_->unloadIdleEffects();
 }
 
 size_t AudioEngine::getDecodedEffectCount() const { return device_ ? device_->getDecodedEffectCount() : 0; }

@@ -141,7 +141,7 @@ void miniGameShared::closeMiniGames() {
     root->removeFromParentAndCleanup(true);
     // What the games loaded goes with them; what the screen below had (and preloads) stays.
     eng::TextureCache::getInstance()->removeTexturesAddedSince(texturesBefore_);
-    eng::AudioEngine::getInstance()->unloadIdleEffects();
+    eng::AudioEngine::unloadIdleEffects();
     Callback callback = callback_;
     if (callback) callback(-1);
 }

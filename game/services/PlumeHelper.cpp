@@ -101,7 +101,7 @@ void PlumeHelper::removeAllImgRes() {
     eng::AnimationCache::destroyInstance();
     eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
     eng::TextureCache::getInstance()->removeAllTextures();
-    eng::AudioEngine::getInstance()->unloadIdleEffects();
+    eng::AudioEngine::unloadIdleEffects();
 }
 
 void PlumeHelper::createDynamicLightShadow(int kind, eng::Node* node, const std::string& lightFile) {
