@@ -86,6 +86,19 @@ public:
         chunks_.erase(it);
     }
 
+    void unloadIdleEffects() override {
+        for (auto it = chunks_.begin(); it != chunks_.end();) {
+            if (isMixed(it->second)) {
+                ++it;
+                continue;
+            }
+            Mix_FreeChunk(it->second);
+            it = chunks_.erase(it);
+        }
+    }
+
+    size_t getDecodedEffectCount() const override { return chunks_.size(); }
+
     int playEffect(const std::string& path, bool loop, float volume, float pan) override {
         Mix_Chunk* c = chunk(path);
         if (!c) return -1;
@@ -108,6 +121,12 @@ public:
     void stopAllChannels() override { Mix_HaltChannel(-1); }
 
 private:
+    static bool isMixed(Mix_Chunk* c) {
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
+        return false;
+    }
+
     Mix_Chunk* chunk(const std::string& path) {
         auto it = chunks_.find(path);
         if (it != chunks_.end()) return it->second;

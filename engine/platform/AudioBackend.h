@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ public:
 
     virtual bool preloadEffect(const std::string& path) = 0;
     virtual void unloadEffect(const std::string& path) = 0;
+    // Frees every decoded effect no channel is mixing now (a screen switch: what the old
+    // screen played is decoded again only if the new one plays it).
+    virtual void unloadIdleEffects() = 0;
+    virtual size_t getDecodedEffectCount() const = 0;
     // The channel that plays it, or -1 when the sound cannot be played.
     virtual int playEffect(const std::string& path, bool loop, float volume, float pan) = 0;
     virtual bool isChannelPlaying(int channel) const = 0;

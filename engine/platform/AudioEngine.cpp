@@ -168,4 +168,10 @@ void AudioEngine::unloadEffect(const std::string& file) {
     device_->unloadEffect(full);
 }
 
+void AudioEngine::unloadIdleEffects() {
+    if (gInstance && gInstance->device_) gInstance->device_->unloadIdleEffects();
+}
+
+size_t AudioEngine::getDecodedEffectCount() const { return device_ ? device_->getDecodedEffectCount() : 0; }
+
 }  // namespace eng

@@ -66,6 +66,10 @@ public:
     float getEffectsVolume() const { return effectsVolume_; }
     void preloadEffect(const std::string& file);
     void unloadEffect(const std::string& file);
+    // Frees the decoded effects that are not playing now, on the instance if there is one
+    // (not a sound request: not logged).
+    static void unloadIdleEffects();
+    size_t getDecodedEffectCount() const;
     bool isEffectPlaying(unsigned id) const;
 
     bool hasDevice() const { return device_ != nullptr; }

@@ -72,6 +72,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         preloadedAt_.erase(path);
         return it->second.get();
     }
+    if (Texture2D* held = reclaim(path)) return held;
     if (auto p = pending_.find(path); p != pending_.end()) {
         decoder_->wait(*p->second.job);
         Pending pending = std::move(p->second);
@@ -85,13 +86,14 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithPixels(std::move(pixels), path);
-    textures_[path] = texture;
+    insert(path, texture);
     return texture;
 }
 
 Texture2D* TextureCache::addImage(const uint8_t* bytes, size_t size, const std::string& key) {
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
+    if (Texture2D* held = reclaim(key)) return held;
     Image image;
     if (!image.initWithBytes(bytes, size)) {
         log("can't decode image(%s)", key.c_str());
@@ -106,7 +108,7 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
         log("empty image(%s)", key.c_str());
         return nullptr;
     }
-    textures_[key] = texture;
+    insert(key, texture);
     return texture;
 }
 
@@ -117,7 +119,7 @@ void TextureCache::preloadImage(const std::string& fileName) {
         return;
     }
     preloadedAt_[path] = purges_;
-    if (textures_.count(path) || pending_.count(path)) return;
+    if (textures_.count(path) || pending_.count(path) || reclaim(path)) return;
     if (!decoder_) decoder_ = std::make_unique<ImageDecoder>();
     pending_[path] = Pending{decoder_->submit(path), fileName, frames_};
 }
@@ -160,7 +162,7 @@ Texture2D* TextureCache::adopt(const std::string& path, Pending& pending, Render
         log("can't decode image(%s)", pending.fileName.c_str());
         return nullptr;
     }
-    textures_[path] = texture;
+    insert(path, texture);
     if (device) device->prepareTexture(texture);
     return texture;
 }
@@ -175,10 +177,50 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
+void TextureCache::insert(const std::string& key, Texture2D* texture) {
+    textures_[key] = texture;
+    addedAt_[key] = nextSerial_++;
+    released_.erase(key);
+}
+
+Texture2D* TextureCache::reclaim(const std::string& key) {
+    auto it = released_.find(key);
+    if (it == released_.end()) return nullptr;
+    Texture2D* texture = it->second.get();
+    released_.erase(it);
+    if (texture) insert(key, texture);
+    return texture;
+}
+
+TextureCache::Map::iterator TextureCache::drop(Map::iterator it) {
+    // Still on show somewhere: remembered weakly, so that it is found again, never decoded twice.
+    if (it->second->getReferenceCount() > 1) released_[it->first] = WeakPtr<Texture2D>(it->second.get());
+    addedAt_.erase(it->first);
+    return textures_.erase(it);
+}
+
+void TextureCache::forgetDeadReleases() {
+    for (auto it = released_.begin(); it != released_.end();) it = it->second ? std::next(it) : released_.erase(it);
+}
+
+void TextureCache::removeTexturesAddedSince(Mark mark) {
+    forgetDeadReleases();
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = addedAt_[it->first] >= mark && !isFreshPreload(it->first) ? drop(it) : std::next(it);
+}
+
+size_t TextureCache::getTextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, texture] : textures_)
+        bytes += size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+    return bytes;
+}
+
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.get() == texture) {
             preloadedAt_.erase(it->first);
+            addedAt_.erase(it->first);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -189,13 +231,16 @@ void TextureCache::removeTexture(Texture2D* texture) {
 void TextureCache::removeTextureForKey(const std::string& key) {
     const std::string k = keyFor(key);
     textures_.erase(k);
+    addedAt_.erase(k);
+    released_.erase(k);
     preloadedAt_.erase(k);
 }
 
 void TextureCache::removeAllTextures() {
     ++purges_;
+    forgetDeadReleases();
     for (auto it = textures_.begin(); it != textures_.end();)
-        it = isFreshPreload(it->first) ? std::next(it) : textures_.erase(it);
+        it = isFreshPreload(it->first) ? std::next(it) : drop(it);
     for (auto it = preloadedAt_.begin(); it != preloadedAt_.end();)
         it = isFreshPreload(it->first) || pending_.count(it->first) ? std::next(it) : preloadedAt_.erase(it);
 }
@@ -203,7 +248,7 @@ void TextureCache::removeAllTextures() {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1 && !isFreshPreload(it->first))
-            it = textures_.erase(it);
+            it = drop(it);
         else
             ++it;
     }

@@ -22,6 +22,10 @@ class Texture2D;
 // (the director calls it every frame), and addImage() of a file still decoding waits for it
 // instead of decoding it twice. A preloaded texture outlives the next removeAllTextures() (the
 // screen switch it was loaded for) and, unused by then, is dropped at the one after.
+//
+// A texture removed while a node still shows it is remembered weakly: addImage() of its file
+// takes it back, the same object, until its last holder lets go. What the next screen shares
+// with the last is never decoded twice, and the cache keeps nothing its screen left.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -59,9 +63,16 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
+    // A point in the cache's history: what a part of a screen (the arcade over the title) adds
+    // after it is released with removeTexturesAddedSince(), fresh preloads excepted.
+    using Mark = unsigned long;
+    Mark mark() const { return nextSerial_; }
+    void removeTexturesAddedSince(Mark mark);
     // Drops textures that nothing but the cache holds (fresh preloads stay).
     void removeUnusedTextures();
     size_t getTextureCount() const { return textures_.size(); }
+    // The pixels of the cached textures, 4 bytes each.
+    size_t getTextureBytes() const;
 
     ~TextureCache();
 
@@ -75,7 +86,18 @@ private:
     // Preloads asked for since the last purge, which the next purge keeps.
     bool isFreshPreload(const std::string& key) const;
 
-    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    using Map = std::unordered_map<std::string, RefPtr<Texture2D>>;
+    void insert(const std::string& key, Texture2D* texture);
+    // A removed texture some node still holds, put back under its key; null when none.
+    Texture2D* reclaim(const std::string& key);
+    Map::iterator drop(Map::iterator it);
+    void forgetDeadReleases();
+
+    Map textures_;
+    // Key -> when it was added (mark()).
+    std::unordered_map<std::string, Mark> addedAt_;
+    Mark nextSerial_ = 0;
+    std::unordered_map<std::string, WeakPtr<Texture2D>> released_;
     std::unique_ptr<ImageDecoder> decoder_;
     std::unordered_map<std::string, Pending> pending_;
     // Key -> the purge count when its preload was asked for; erased once a caller uses it.

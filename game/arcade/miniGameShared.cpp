@@ -3,10 +3,12 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventListenerKeyboard.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
 #include "game/arcade/miniBaseGame.h"
 #include "game/arcade/miniGameOverScene.h"
 #include "game/arcade/miniGameRegistry.h"
@@ -64,6 +66,7 @@ void miniGameShared::ensureRootLayer() {
     root->setScale(s);
     scene->addChild(root, kRootZOrder);
     setGlobalLayer(root);
+    texturesBefore_ = eng::TextureCache::getInstance()->mark();
 }
 
 void miniGameShared::openMiniGameSelector(Callback callback, eng::EventListenerKeyboard* keyboardListener) {
@@ -136,6 +139,9 @@ void miniGameShared::closeMiniGames() {
     callerKeyboard_.reset();
     // The root leaves the scene before the opener hears of it, so the opener may reopen.
     root->removeFromParentAndCleanup(true);
+    // What the games loaded goes with them; what the screen below had (and preloads) stays.
+    eng::TextureCache::getInstance()->removeTexturesAddedSince(texturesBefore_);
+    eng::AudioEngine::unloadIdleEffects();
     Callback callback = callback_;
     if (callback) callback(-1);
 }

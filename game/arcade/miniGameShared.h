@@ -70,6 +70,8 @@ private:
     Callback callback_;
     // Owned by the running scene; weak so a torn-down scene never leaves it dangling.
     eng::WeakPtr<eng::Layer> globalLayer_;
+    // The texture cache as the arcade opened: what was added since is released as it closes.
+    unsigned long texturesBefore_ = 0;
     bool isSound_ = false;
     int curLanguage_ = 0;
     eng::RefPtr<eng::SpriteFrame> unlockIcon_;

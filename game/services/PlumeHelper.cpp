@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/ClippingNode.h"
@@ -100,6 +101,7 @@ void PlumeHelper::removeAllImgRes() {
     eng::AnimationCache::destroyInstance();
     eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
     eng::TextureCache::getInstance()->removeAllTextures();
+    eng::AudioEngine::unloadIdleEffects();
 }
 
 void PlumeHelper::createDynamicLightShadow(int kind, eng::Node* node, const std::string& lightFile) {

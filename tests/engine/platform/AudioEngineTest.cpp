@@ -164,3 +164,20 @@ TEST_F(AudioEngineTest, HeadlessApplicationOpensNoDeviceButKeepsTheLog) {
     }
     EXPECT_TRUE(AudioEngine::getInstance()->hasDevice());
 }
+
+// A screen switch frees the effects it decoded, except one a channel is still mixing.
+TEST_F(AudioEngineTest, IdleEffectsAreFreedAndAPlayingOneIsKept) {
+    ASSERT_TRUE(audio_->hasDevice());
+    res_.write("Sound/other.wav", silentWav(11025));
+    audio_->preloadEffect("Sound/other.wav");
+    const unsigned playing = audio_->playEffect("Sound/btn_click.wav", true);
+    ASSERT_NE(playing, 0u);
+    EXPECT_EQ(audio_->getDecodedEffectCount(), 2u);
+    audio_->unloadIdleEffects();
+    EXPECT_EQ(audio_->getDecodedEffectCount(), 1u);
+    EXPECT_TRUE(audio_->isEffectPlaying(playing));
+    audio_->stopAllEffects();
+    audio_->unloadIdleEffects();
+    EXPECT_EQ(audio_->getDecodedEffectCount(), 0u);
+    EXPECT_NE(audio_->playEffect("Sound/btn_click.wav"), 0u) << "decoded again when asked for";
+}

@@ -152,3 +152,39 @@ TEST_F(SheetTest, SettledPreloadJoinsTheCacheAtItsFrameWhateverTheDecoder) {
     EXPECT_NE(textures->getTextureForKey("ImgRes/Sheet.png"), nullptr);
     EXPECT_EQ(textures->getPendingPreloadCount(), 0u);
 }
+
+// A mark releases only what came after it; a texture released while on show is taken back,
+// the same object, by the next addImage(), and is decoded afresh once its holder let go.
+TEST_F(SheetTest, MarksReleaseWhatCameAfterAndATextureOnShowIsTakenBackNotDecodedAgain) {
+    writeSheet("ImgRes/Other", "Other.png");
+    writeSheet("ImgRes/Third", "Third.png");
+    TextureCache* textures = TextureCache::getInstance();
+    Texture2D* before = textures->addImage("ImgRes/Sheet.png");
+    const TextureCache::Mark mark = textures->mark();
+    RefPtr<Texture2D> shown = textures->addImage("ImgRes/Other.png");
+    ASSERT_TRUE(before && shown);
+    textures->addImage("ImgRes/Third.png");
+    EXPECT_EQ(textures->getTextureBytes(), 3u * 16 * 8 * 4);
+
+    textures->removeTexturesAddedSince(mark);
+    EXPECT_EQ(textures->getTextureForKey("ImgRes/Sheet.png"), before) << "there before the mark";
+    EXPECT_EQ(textures->getTextureForKey("ImgRes/Third.png"), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("ImgRes/Other.png"), nullptr);
+    EXPECT_EQ(textures->getTextureCount(), 1u);
+    EXPECT_EQ(textures->addImage("ImgRes/Other.png"), shown.get()) << "on show: taken back";
+
+    textures->removeAllTextures();
+    EXPECT_EQ(textures->getTextureCount(), 0u);
+    textures->preloadImage("ImgRes/Other.png");
+    EXPECT_EQ(textures->getPendingPreloadCount(), 0u) << "nothing to decode for a texture on show";
+    EXPECT_EQ(textures->addImage("ImgRes/Other.png"), shown.get());
+
+    textures->removeAllTextures();
+    WeakPtr<Texture2D> watch(shown.get());
+    shown.reset();
+    AutoreleasePool::getInstance().clear();
+    EXPECT_FALSE(watch) << "the cache kept nothing of it";
+    Texture2D* fresh = textures->addImage("ImgRes/Other.png");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->getImage().pixelAt(0, 0), kRed);
+}

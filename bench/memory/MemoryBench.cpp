@@ -1,0 +1,195 @@
+// What the game holds in memory: the peak resident size (VmHWM) of headless play-throughs,
+// and how far the resident size grows when the game is launched, played and torn down to
+// nothing again and again in one process (what a leak or an ever-growing cache shows as).
+//
+//   mirabel_bench_memory [--runs N] [--budget PEAK_MB GROWTH_MB] SCRIPT...
+//
+// One play-through runs every SCRIPT in turn, each in its own launch with a fresh data
+// folder and the options of its "# options:" line, as tests/e2e/run.sh does. The peak is
+// that of the first play-through, which also warms what a process sets up once (the SDL
+// video driver, the font library, the allocator's arenas); N more follow (default 10), and
+// growth is the resident size after the last one's teardown minus the size after the first's.
+// With --budget the exit status is 1 when either figure is over its budget.
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../apps/mirabel/GameScriptCommands.h"
+#include "engine/app/Application.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/base/Log.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/TextureCache.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameTeardown.h"
+#include "game/app/LaunchOptions.h"
+#include "game/host/CommandLine.h"
+#include "game/host/DesktopHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
+long statusKb(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0) return std::atol(line.c_str() + field.size() + 1);
+    return -1;
+}
+
+double mb(long kb) { return double(kb) / 1024.0; }
+
+// What the texture cache held at the frame with the largest resident size seen so far.
+struct PeakSample {
+    long rssKb = 0;
+    size_t textures = 0, textureBytes = 0;
+    std::string script;
+
+    void take(const std::string& name) {
+        const long rss = statusKb("VmRSS");
+        if (rss <= rssKb) return;
+        auto* cache = eng::TextureCache::getInstance();
+        *this = {rss, cache->getTextureCount(), cache->getTextureBytes(), name};
+    }
+};
+PeakSample gPeak;
+
+// The words after "# options:" in the script, if it has such a line.
+std::vector<std::string> scriptOptions(const std::string& script) {
+    std::ifstream in(script);
+    std::string line;
+    const std::string tag = "# options:";
+    while (std::getline(in, line)) {
+        if (line.compare(0, tag.size(), tag) != 0) continue;
+        std::istringstream words(line.substr(tag.size()));
+        std::vector<std::string> out;
+        for (std::string w; words >> w;) out.push_back(w);
+        return out;
+    }
+    return {};
+}
+
+// One launch of the game playing the script headless, torn down to nothing at the end.
+bool playOnce(const std::string& script, const fs::path& work) {
+    fs::remove_all(work);
+    fs::create_directories(work / "out");
+    fs::create_directories(work / "data");
+    // Photos saved to the gallery land in the run's own folder, not the user's pictures.
+    ::setenv("XDG_PICTURES_DIR", (work / "pictures").c_str(), 1);
+    std::vector<std::string> args = {"--headless", "--no-host-overlays", "--script", script,
+                                     "--out",      (work / "out").string(), "--data-dir", (work / "data").string()};
+    for (std::string& o : scriptOptions(script)) args.push_back(std::move(o));
+    CommandLine cmd;
+    if (CommandLine::parse(args, cmd).outcome != CommandLine::Outcome::Run) {
+        std::fprintf(stderr, "%s: bad options line\n", script.c_str());
+        return false;
+    }
+    eng::FileUtils::getInstance()->setWritablePath((work / "data").string() + "/");
+    launchOptions() = cmd.launch;
+    eng::Device::setLanguageOverride(cmd.lang);
+    bool ok = false;
+    {
+        eng::Application app(cmd.app);
+        AppDelegate game;
+        DesktopHost::Options host;
+        host.drawOverlays = false;
+        host.openLinks = false;
+        DesktopHost::getInstance().install(host);
+        if (app.init()) {
+            eng::ScriptRunner runner;
+            runner.setOutputFolder(cmd.out);
+            const std::string name = fs::path(script).stem().string();
+            runner.setFrameStepper([&app, &name](float dt) {
+                app.waitForCaptures();
+                app.step(dt);
+                gPeak.take(name);
+            });
+            registerGameScriptCommands(runner);
+            ok = game.applicationDidFinishLaunching() && runner.runFile(fs::absolute(script).string());
+            if (!ok) std::fprintf(stderr, "%s: %s\n", script.c_str(), runner.getError().c_str());
+            app.waitForCaptures();
+        }
+        DesktopHost::getInstance().uninstall();
+    }
+    tearDownGame();
+    eng::Device::setLanguageOverride("");
+    fs::remove_all(work);
+    return ok;
+}
+
+struct Options {
+    int runs = 10;
+    double peakBudget = 0, growthBudget = 0;
+    std::vector<std::string> scripts;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc) {
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--budget" && i + 2 < argc) {
+            o.peakBudget = std::atof(argv[++i]);
+            o.growthBudget = std::atof(argv[++i]);
+        } else {
+            o.scripts.push_back(fs::absolute(a).string());
+        }
+    }
+    return !o.scripts.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr, "usage: mirabel_bench_memory [--runs N] [--budget PEAK_MB GROWTH_MB] SCRIPT...\n");
+        return 2;
+    }
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("MIRABEL_RES_DIR", MIRABEL_BUILD_RES_DIR, 0);
+    eng::setLogQuiet(true);
+    const fs::path work = fs::temp_directory_path() / ("mirabel-bench-memory-" + std::to_string(::getpid()));
+
+    std::printf("memory of %zu script(s) played headless, 1 + %d play-throughs in one process\n", o.scripts.size(),
+                o.runs);
+    std::printf("  before the first launch: RSS %.1f MB\n", mb(statusKb("VmRSS")));
+    long firstPeak = 0, afterFirst = 0, afterLast = 0;
+    for (int run = 0; run <= o.runs; ++run) {
+        for (const std::string& script : o.scripts)
+            if (!playOnce(script, work)) return 1;
+        // Freed pages the allocator still keeps are not the game's: hand them back first.
+        malloc_trim(0);
+        const long rss = statusKb("VmRSS");
+        if (run == 0) {
+            firstPeak = statusKb("VmHWM");
+            afterFirst = rss;
+        }
+        afterLast = rss;
+        std::printf("  play-through %2d: RSS after teardown %.1f MB, peak so far %.1f MB\n", run, mb(rss),
+                    mb(statusKb("VmHWM")));
+    }
+    const double peak = mb(firstPeak), growth = mb(afterLast - afterFirst);
+    std::printf("peak RSS (VmHWM) of one play-through: %.1f MB\n", peak);
+    std::printf("  the largest frame (%s, RSS %.1f MB): %zu textures cached, %.1f MB of pixels\n",
+                gPeak.script.c_str(), mb(gPeak.rssKb), gPeak.textures, double(gPeak.textureBytes) / 1048576.0);
+    std::printf("RSS growth over %d play-throughs: %.2f MB\n", o.runs, growth);
+    if (o.peakBudget <= 0) return 0;
+    const bool ok = peak <= o.peakBudget && growth <= o.growthBudget;
+    std::printf("budgets: peak <= %.0f MB, growth <= %.0f MB: %s\n", o.peakBudget, o.growthBudget,
+                ok ? "met" : "NOT met");
+    return ok ? 0 : 1;
+}
