@@ -72,7 +72,7 @@ GlyphImage GlyphPainter::paint(char32_t c, const GlyphStyle& style) const {
     int top = int(std::floor(ext.y_bearing)) - pad;
     int width = std::max(1, int(std::ceil(ext.x_bearing + ext.width)) + pad - left);
     int height = std::max(1, int(std::ceil(ext.y_bearing + ext.height)) + pad - top);
-    GlyphImage image{Surface(width, height), left, top, int(std::lround(ext.x_advance + style.outline + 2 * bold))};
+    GlyphImage image{Surface(width, height), left, top, int(std::lround(ext.x_advance + style.outline / 2 + 2 * bold))};
     if (c == ' ') return image;
 
     cairo_t* cr = cairo_create(image.picture.get());
