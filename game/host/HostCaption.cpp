@@ -1,9 +1,6 @@
 #include "game/host/HostCaption.h"
 
-#include <vector>
-
 #include "engine/scene/Label.h"
-#include "engine/scene/LabelLayout.h"
 
 namespace HostCaption {
 namespace {
@@ -22,18 +19,9 @@ eng::Label* addText(eng::Node* parent, const std::string& text, float size, eng:
 }
 
 eng::Label* addCaption(eng::Node* parent, const std::string& text, float size, eng::Vec2 at, eng::Color4B fill) {
-    const bool thin = eng::containsCjk(eng::decodeUtf8(text));
-    // A fill drawn twice, a pixel apart, reads as bold; the rim widens with it.
-    static const std::vector<eng::Vec2> kBoldFill{{0, 0}, {1, 0}}, kFill{eng::Vec2{0, 0}};
-    static const std::vector<eng::Vec2> kBoldRim{{-2, 0}, {3, 0},  {0, -2}, {1, -2}, {0, 2}, {1, 2},
-                                                 {-2, -2}, {3, -2}, {-2, 2}, {3, 2}, {2, -3}};
-    static const std::vector<eng::Vec2> kRim{{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {2, -3}};
-    const std::vector<eng::Vec2>& strokes = thin ? kBoldFill : kFill;
-    const std::vector<eng::Vec2>& rim = thin ? kBoldRim : kRim;
-    for (eng::Vec2 d : rim) addText(parent, text, size, at + d, kInk);
-    eng::Label* top = nullptr;
-    for (eng::Vec2 d : strokes) top = addText(parent, text, size, at + d, fill);
-    return top;
+    static const eng::Vec2 kRim[] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {2, -3}};
+    for (eng::Vec2 d : kRim) addText(parent, text, size, at + d, kInk);
+    return addText(parent, text, size, at, fill);
 }
 
 }  // namespace HostCaption

@@ -19,8 +19,7 @@ constexpr eng::Color4B kWhite{255, 255, 255, 255};
 // A plain label in one colour, centred at `at`; `width` > 0 wraps the words.
 eng::Label* addText(eng::Node* parent, const std::string& text, float size, eng::Vec2 at, eng::Color4B colour,
                     float width = 0);
-// Rimmed words; returns the fill label (the one on top). Chinese falls back to a thin
-// font, so its strokes are doubled to keep them as heavy as the bold Latin ones.
+// Rimmed words; returns the fill label (the one on top).
 eng::Label* addCaption(eng::Node* parent, const std::string& text, float size, eng::Vec2 at,
                        eng::Color4B fill = kWhite);
 
