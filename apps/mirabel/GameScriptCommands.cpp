@@ -5,10 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/app/ScriptRunner.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/frame/BaseNode.h"
 #include "game/host/DesktopHost.h"
 #include "game/treatment/UIEyes.h"
 #include "game/kit/KitScriptCommands.h"
@@ -28,6 +33,28 @@ std::string musicState() {
         }
     }
     return state;
+}
+
+// The padlock overlay of a locked tool icon, under its "Panel_Scale".
+bool lockTool(const std::string& name) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    std::vector<eng::Node*> found;
+    if (scene) BaseNode::searchAllChidren(found, scene, name.c_str());
+    eng::Node* scale = nullptr;
+    for (eng::Node* icon : found)
+        if ((scale = icon->getChildByName("Panel_Scale"))) break;
+    if (!scale || scale->getChildByName("Panel_Lock")) return false;
+    eng::Sprite* padlock = eng::Sprite::createWithSpriteFrameName("prop_lock.png");
+    if (!padlock) return false;
+    auto* lock = eng::Node::create();
+    lock->setName("Panel_Lock");
+    lock->setContentSize({120, 120});
+    lock->setAnchorPoint({0.5f, 0.5f});
+    lock->setPosition(scale->getContentSize().width / 2, scale->getContentSize().height / 2);
+    padlock->setPosition(60, 60);
+    lock->addChild(padlock);
+    scale->addChild(lock);
+    return true;
 }
 
 bool expectMusic(const std::string& wanted, std::string& error) {
@@ -102,6 +129,19 @@ void registerGameScriptCommands(eng::ScriptRunner& runner) {
             return false;
         }
         UIEyes::setNextVariant(variant);
+        return true;
+    });
+    // Puts the padlock on a tool of the running treatment scene, as a bar with that tool
+    // locked would have it: touching it then opens the unlock dialog.
+    runner.registerCommand("treat-lock", [](eng::ScriptRunner&, const Line& line, std::string& error) {
+        if (line.args.size() != 2 || line.args[1].rfind("dj_", 0) != 0) {
+            error = "usage: treat-lock <dj_tool>";
+            return false;
+        }
+        if (!lockTool(line.args[1])) {
+            error = "no tool '" + line.args[1] + "' without a padlock in the running scene";
+            return false;
+        }
         return true;
     });
     // Progress a script starts from (a patient already treated, gold in the purse).

@@ -216,6 +216,8 @@ def menu():
 
 # Head places on the map, as fractions of the screen (N = 1..6, the path winds upward).
 SLOTS = [(150, 940), (470, 800), (160, 660), (480, 520), (170, 380), (450, 230)]
+# How far each stage star sits beside its head; the last one clears the UFO's saucer.
+STAR_OFFSETS = [118, 118, 118, 118, 118, 160]
 
 
 def percent(x, y_from_top):
@@ -229,10 +231,10 @@ def digits(name, text, scale, **props):
 
 def select_role():
     children = [node("Sprite", "Img_Bg", image={"file": "ImgRes/select/select_bg.png"}, positionPercent=[0.5, 0.5])]
-    for n, (x, y) in enumerate(SLOTS, start=1):
+    for n, ((x, y), offset) in enumerate(zip(SLOTS, STAR_OFFSETS), start=1):
         side = 1 if x < 320 else -1
         children.append(node("ImageView", "Img_Stage_%d" % n, image={"frame": "select_gk_0.png"},
-                             positionPercent=percent(x + 118 * side, y + 52), zOrder=1, children=[
+                             positionPercent=percent(x + offset * side, y + 52), zOrder=1, children=[
                                  sprite("Number", "select_number.png", position=[86, 86], children=[
                                      digits("Text_Number", str(n), 0.5, positionPercent=[0.5, 0.5])])]))
         children.append(node("ImageView", "Img_Head_%d" % n, image={"frame": "select_rw_%d.png" % n},

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Image.h"
+#include "engine/scene/LabelSystemFont.h"
 #include "engine/scene/TextRasterizer.h"
 
 namespace eng {
@@ -74,13 +76,17 @@ private:
         auto key = std::make_pair(path, points);
         if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
         if (failed_.count(path)) return nullptr;
-        TTF_Font* f = TTF_OpenFont(path.c_str(), points);
+        const std::string_view suffix = kSyntheticBold;
+        const bool bold = path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+        const std::string file = bold ? path.substr(0, path.size() - suffix.size()) : path;
+        TTF_Font* f = TTF_OpenFont(file.c_str(), points);
         if (!f) {
             // One line per bad file, not one per label.
             failed_.insert(path);
             log("can't open font file(%s): %s", path.c_str(), TTF_GetError());
             return nullptr;
         }
+        if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
         if (fonts_.size() >= kMaxOpenFonts) closeAll();
         fonts_.emplace(key, f);
         return f;

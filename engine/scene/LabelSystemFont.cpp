@@ -42,8 +42,10 @@ std::string systemFontPath(const std::string& fontName, bool cjkText) {
         std::string full = FileUtils::getInstance()->fullPathForFilename(fontName);
         if (!full.empty()) return full;
     }
+    const bool bold = lower(fontName).find("bold") != std::string::npos;
     std::string path = cjkText ? firstFound(kCjk) : std::string();
-    if (path.empty()) path = lower(fontName).find("bold") != std::string::npos ? firstFound(kBold) : std::string();
+    if (!path.empty() && bold) return path + kSyntheticBold;
+    if (path.empty()) path = bold ? firstFound(kBold) : std::string();
     if (path.empty()) path = firstFound(kRegular);
     static bool reported = false;
     if (path.empty() && !reported) {

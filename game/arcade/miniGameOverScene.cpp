@@ -48,7 +48,7 @@ eng::Sprite* miniGameOverScene::buildRow(const char* caption, const std::string&
 void miniGameOverScene::buildPrizeBox() {
     eng::Size P = panel_->getContentSize();
     eng::Sprite* box = eng::Sprite::create(kIconBox);
-    box->setPosition(P.width / 2, 270);
+    box->setPosition(P.width / 2, 262);
     panel_->addChild(box);
     eng::Size B = box->getContentSize();
     halo_ = eng::Sprite::create(kHalo);
@@ -86,10 +86,10 @@ void miniGameOverScene::showGameOverScene(int result, int score, int target) {
     eng::Size P = panel_->getContentSize();
     char text[32];
     std::snprintf(text, sizeof text, "%d", target);
-    buildRow("MiniGames/mini_txt_target", text, P.height - 130, targetNumber_);
+    buildRow("MiniGames/mini_txt_target", text, P.height - 150, targetNumber_);
     targetNumber_->setName("mini_target_number");
     std::snprintf(text, sizeof text, "%d", score);
-    buildRow("MiniGames/mini_txt_yours", score == -1 ? ";" : text, P.height - 180, yoursNumber_);
+    buildRow("MiniGames/mini_txt_yours", score == -1 ? ";" : text, P.height - 205, yoursNumber_);
     yoursNumber_->setName("mini_yours_number");
     buildPrizeBox();
     buildOkButton();

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/host/HostCaption.h"
 #include "game/services/LocaLanguage.h"
 
 namespace ParentalGate {
@@ -34,9 +35,6 @@ constexpr const char* kStoreKey = "Text_Gate_Store";
 constexpr const char* kWebKey = "Text_Gate_Web";
 constexpr const char* kOtherKey = "Text_Gate_Other";
 
-constexpr const char* kFont = "DejaVuSans-Bold.ttf";
-const eng::Color4B kInk{43, 34, 64, 255};
-const eng::Color4B kWhite{255, 255, 255, 255};
 const eng::Color4B kDim{43, 34, 64, 170};
 const eng::Color4B kTrack{217, 200, 255, 255};
 const eng::Color4B kFill{126, 217, 87, 255};
@@ -59,24 +57,6 @@ eng::Node* gate() {
     return s ? s->getChildByName(kName) : nullptr;
 }
 
-eng::Label* addText(eng::Node* parent, const std::string& text, float size, eng::Vec2 at, eng::Color4B colour,
-                    float width = 0) {
-    eng::Label* label =
-        eng::Label::createWithSystemFont(text, kFont, size, eng::Size(width, 0), eng::TextHAlignment::CENTER);
-    if (!label) return nullptr;
-    label->setTextColor(colour);
-    label->setPosition(at);
-    parent->addChild(label, 2);
-    return label;
-}
-
-// White words with a dark rim, like the captions drawn into the art.
-void addCaption(eng::Node* parent, const std::string& text, float size, eng::Vec2 at) {
-    for (eng::Vec2 d : {eng::Vec2{-2, 0}, eng::Vec2{2, 0}, eng::Vec2{0, -2}, eng::Vec2{0, 2}, eng::Vec2{2, -3}})
-        addText(parent, text, size, at + d, kInk);
-    addText(parent, text, size, at, kWhite);
-}
-
 bool inside(eng::Node* node, eng::Touch* touch) {
     eng::Vec2 p = node->convertToNodeSpace(touch->getLocation());
     eng::Size s = node->getContentSize();
@@ -93,7 +73,7 @@ eng::Sprite* addButton(eng::Node* parent, const char* name, const char* frame, c
     button->setScale(kButtonScale);
     parent->addChild(button, 1);
     eng::Size s = button->getContentSize();
-    addCaption(button, caption, 30, {s.width / 2, s.height / 2 + 2});
+    HostCaption::addCaption(button, caption, 30, {s.width / 2, s.height / 2 + 2});
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [button, onPress](eng::Touch* touch, eng::Event*) {
@@ -209,10 +189,10 @@ void show(const std::string& url, float holdSeconds, int z, std::function<void(b
         ribbon->setPosition(f.width / 2, f.height - 6);
         frame->addChild(ribbon, 1);
         eng::Size r = ribbon->getContentSize();
-        addCaption(ribbon, tableText(kTitleKey), 34, {r.width / 2, r.height / 2 + 6});
+        HostCaption::addCaption(ribbon, tableText(kTitleKey), 34, {r.width / 2, r.height / 2 + 6});
     }
     const std::string message = tableText(kHoldHintKey) + "\n" + describeLink(url, tableText);
-    if (eng::Label* body = addText(frame, message, 28, {f.width / 2, f.height * 0.62f}, kInk, f.width - 110))
+    if (eng::Label* body = HostCaption::addText(frame, message, 28, {f.width / 2, f.height * 0.62f}, HostCaption::kInk, f.width - 110))
         body->setName(kMessageName);
 
     eng::DrawNode* bar = eng::DrawNode::create();

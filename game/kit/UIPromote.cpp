@@ -16,6 +16,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/TextAtlas.h"
 #include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
 #include "game/kit/KitPictureLoader.h"
@@ -28,11 +29,15 @@
 #include "game/services/TRUserData.h"
 
 namespace {
-ENG_ASSET_FILES(kPromoteFiles, UIPromote::kLayout, UIPromote::kPackagedList, "ImgRes/Promote.plist");
+ENG_ASSET_FILES(kPromoteFiles, UIPromote::kLayout, UIPromote::kPackagedList, "ImgRes/Promote.plist", UIReward::kAtlas);
 ENG_ASSET_NODES(kPromoteNodes, UIPromote::kLayout, "Panel_Parent", "Sprite_Kuang", "Sprite_Title", "List_View",
                 "Panel_Item", "Panel_Icon", "Img_Word", "Button_Get", "Button_Close");
 ENG_ASSET_FRAMES(kPromoteFrames, "ImgRes/Promote.plist", "free_bt_en.png", "free_bt_cn.png", "free_earn_en.png",
                  "free_earn_cn.png", "free_get_en.png", "free_get_cn.png", "free_install_en.png", "free_install_cn.png");
+
+// Where the reward goes in a row (under the gem of the row's art), and the digits' cells.
+constexpr float kGemCountX = 189, kGemCountY = 66;
+constexpr int kGemGlyphWidth = 47, kGemGlyphHeight = 61;
 
 std::string suffix() { return LocaLanguage::getInstance()->getLanguageType() == "Chinese" ? "cn" : "en"; }
 
@@ -132,6 +137,7 @@ void UIPromote::initItem() {
             if (!get) continue;
             get->setName(get->getName() + "|" + name + "|" + android + "|" + member(e, "WinPhone"));
             get->setTag(intMember(e, "GemNumber"));
+            addGemCount(row, get->getTag());
             bool installed = app() && app()->isInstallApp(android);
             get->loadTextureNormal(frameFor(installed ? "free_get_%s.png" : "free_install_%s.png"),
                                    eng::ui::Widget::TextureResType::PLIST);
@@ -140,6 +146,18 @@ void UIPromote::initItem() {
     }
     list->removeChild(item);
     list->refreshView();
+}
+
+void UIPromote::addGemCount(eng::ui::Widget* row, int gems) {
+    if (gems <= 0) return;
+    // The reward under the row's gem, in the gem pop-up's digits ('/' is their plus sign).
+    auto* number = eng::ui::TextAtlas::create("/" + std::to_string(gems), UIReward::kAtlas, kGemGlyphWidth,
+                                              kGemGlyphHeight, '/');
+    if (!number) return;
+    number->setName("Gem_Count");
+    number->setScale(0.55f);
+    number->setPosition({kGemCountX, kGemCountY});
+    row->addChild(number, 2);
 }
 
 void UIPromote::greyOut(eng::ui::Widget* button) {

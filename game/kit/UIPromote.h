@@ -37,6 +37,8 @@ public:
 private:
     void onGetPressed(eng::ui::Widget* button, const std::string& name);
     void greyOut(eng::ui::Widget* button);
+    // The gems a row pays, under the row's gem.
+    void addGemCount(eng::ui::Widget* row, int gems);
 
     BaseNode* layout_ = nullptr;
     eng::Vec2 start_;

@@ -66,12 +66,13 @@ GlyphImage GlyphPainter::paint(char32_t c, const GlyphStyle& style) const {
     cairo_glyph_extents(measure, &glyph, 1, &ext);
     cairo_destroy(measure);
 
-    int pad = int(std::ceil(style.outline + style.shadow)) + 1;
+    const double bold = index > 0 ? style.fallbackBold : 0;
+    int pad = int(std::ceil(style.outline + bold + style.shadow)) + 1;
     int left = int(std::floor(ext.x_bearing)) - pad;
     int top = int(std::floor(ext.y_bearing)) - pad;
     int width = std::max(1, int(std::ceil(ext.x_bearing + ext.width)) + pad - left);
     int height = std::max(1, int(std::ceil(ext.y_bearing + ext.height)) + pad - top);
-    GlyphImage image{Surface(width, height), left, top, int(std::lround(ext.x_advance + style.outline))};
+    GlyphImage image{Surface(width, height), left, top, int(std::lround(ext.x_advance + style.outline / 2 + 2 * bold))};
     if (c == ' ') return image;
 
     cairo_t* cr = cairo_create(image.picture.get());
@@ -84,7 +85,7 @@ GlyphImage GlyphPainter::paint(char32_t c, const GlyphStyle& style) const {
         parseColor(style.outlineColor, color);
         cairo_set_source_rgba(cr, color[0], color[1], color[2], color[3]);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, style.outline * 2);
+        cairo_set_line_width(cr, (style.outline + bold) * 2);
         if (style.shadow > 0) {
             cairo_glyph_t dropped = glyph;
             dropped.y += style.shadow;
@@ -103,6 +104,10 @@ GlyphImage GlyphPainter::paint(char32_t c, const GlyphStyle& style) const {
     cairo_pattern_add_color_stop_rgba(fill, 1, color[0], color[1], color[2], color[3]);
     cairo_set_source(cr, fill);
     cairo_glyph_path(cr, &glyph, 1);
+    if (bold > 0) {
+        cairo_set_line_width(cr, bold * 2);
+        cairo_stroke_preserve(cr);
+    }
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
     cairo_destroy(cr);

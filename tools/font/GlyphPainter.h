@@ -18,6 +18,9 @@ struct GlyphStyle {
     std::string topColor = "#ffffff";     // the fill runs from top to bottom colour
     std::string bottomColor = "#ffffff";
     double shadow = 0;         // drop of a dark shadow under the glyph, in pixels
+    // Extra stroke weight, in pixels, for glyphs from the second and later fonts: a thin
+    // fallback face (CJK) drawn beside a bold first face would look faint otherwise.
+    double fallbackBold = 0;
 };
 
 struct GlyphImage {

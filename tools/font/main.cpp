@@ -3,6 +3,7 @@
 //                    [style] --out font/name.fnt          (writes name.fnt and name.png)
 //   mirabel-font charmap --font F --cell WxH --glyphs CHARS [style] --out atlas.png
 // style: --fill-top #rgb --fill-bottom #rgb --outline-color #rgb --outline PX --shadow PX
+//        --fallback-bold PX (heavier strokes for glyphs of the second and later fonts)
 // A character map holds one cell per character of --glyphs, in one row, in code order
 // from the label's first character; the glyph drawn in a cell may differ from its code
 // (a "+" drawn in the cell of "/", say).
@@ -29,6 +30,7 @@ tools::GlyphStyle readStyle(const tools::Args& args) {
     style.outlineColor = args.get("outline-color", "#2b2240");
     style.outline = std::stod(args.get("outline", "3"));
     style.shadow = std::stod(args.get("shadow", "0"));
+    style.fallbackBold = std::stod(args.get("fallback-bold", "0"));
     return style;
 }
 

@@ -94,6 +94,23 @@ TEST_F(LabelTest, TtfLabelWrapsAtItsWidthAndCjkBreaksAnywhere) {
     EXPECT_EQ(cjk->getStringNumLines(), 2u) << "four ideographs, no spaces, two a line";
 }
 
+// The CJK face has no bold of its own: a bold name draws it emboldened, heavier than plain.
+TEST_F(LabelTest, CjkTextInABoldFontIsDrawnHeavier) {
+    auto inked = [](Label* label) {
+        auto drawn = record(label);
+        if (drawn.quadCount() != 1u) return size_t(0);
+        const Image& picture = drawn.calls[0].texture->getImage();
+        size_t n = 0;
+        for (size_t i = 3; i < picture.pixels().size(); i += 4) n += picture.pixels()[i] > 128;
+        return n;
+    };
+    const char* text = "\xE4\xBD\xA0\xE5\xA5\xBD";
+    size_t plain = inked(Label::createWithSystemFont(text, "DejaVuSans", 28));
+    size_t bold = inked(Label::createWithSystemFont(text, "DejaVuSans-Bold", 28));
+    ASSERT_GT(plain, 50u);
+    EXPECT_GT(bold, plain + plain / 10);
+}
+
 TEST_F(LabelTest, MissingFontOrAtlasLogsAndStaysEmpty) {
     struct Case {
         const char* file;

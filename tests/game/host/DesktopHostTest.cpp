@@ -219,12 +219,13 @@ TEST_F(Host, BannerAndInterstitialAreDrawnOverTheGame) {
 }
 
 TEST_F(Host, StandInAdsSpeakTheGamesLanguage) {
-    auto firstLabel = [](auto&& self, eng::Node* node) -> eng::Label* {
-        if (!node) return nullptr;
-        if (auto* label = dynamic_cast<eng::Label*>(node)) return label;
-        for (eng::Node* child : node->getChildren())
-            if (eng::Label* found = self(self, child)) return found;
-        return nullptr;
+    // Every word the overlay shows, one label a line.
+    auto words = [](auto&& self, eng::Node* node) -> std::string {
+        if (!node) return {};
+        std::string out;
+        if (auto* label = dynamic_cast<eng::Label*>(node)) out = label->getString() + "\n";
+        for (eng::Node* child : node->getChildren()) out += self(self, child);
+        return out;
     };
     struct Case { const char* lang; const char* banner; const char* full; };
     for (const Case& c : {Case{"en", "banner ad", "tap to close"}, Case{"zh", "横幅广告", "点击关闭"}}) {
@@ -234,11 +235,10 @@ TEST_F(Host, StandInAdsSpeakTheGamesLanguage) {
         install(true);
         app.setPlatformAdVisible(true);
         app.showPlatformInterAd();
-        eng::Label* banner = firstLabel(firstLabel, overlay(HostOverlays::kBannerName));
-        eng::Label* full = firstLabel(firstLabel, overlay(HostOverlays::kInterstitialName));
-        ASSERT_TRUE(banner && full) << c.lang;
-        EXPECT_NE(banner->getString().find(c.banner), std::string::npos) << banner->getString();
-        EXPECT_NE(full->getString().find(c.full), std::string::npos) << full->getString();
+        std::string banner = words(words, overlay(HostOverlays::kBannerName));
+        std::string full = words(words, overlay(HostOverlays::kInterstitialName));
+        EXPECT_NE(banner.find(c.banner), std::string::npos) << c.lang << ": " << banner;
+        EXPECT_NE(full.find(c.full), std::string::npos) << c.lang << ": " << full;
         app.setPlatformAdVisible(false);
         wait(3.1f);
         DesktopHost::getInstance().uninstall();
