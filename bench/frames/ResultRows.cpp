@@ -46,6 +46,12 @@ std::vector<Row> resultRows() {
          {}, 90},
         {"sticker board", "fly-in",
          [](eng::Application& app) { return pressOnResult(app, "Button_Sign") && find<UISign>() != nullptr; }, {}, 60},
+        {"sticker board", "at rest",
+         [](eng::Application& app) {
+             bool open = pressOnResult(app, "Button_Sign") && find<UISign>() != nullptr;
+             step(app, 1.5f);
+             return open;
+         }},
         {"rate dialog", "fly-in over the result",
          [](eng::Application& app) {
              if (!openResult(app)) return false;
