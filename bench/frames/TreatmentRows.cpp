@@ -69,7 +69,9 @@ bool visionTest(eng::Application& app) {
     if (!test) return false;
     g_scene->setPropBarPos(1);
     step(app, 1);
-    eng::Vec2 eyes = g_scene->getRoleLayout()->findWithByName("Panel_Eyes_Hit")->getWorldPosition();
+    eng::Node* hit = g_scene->getRoleLayout() ? g_scene->getRoleLayout()->findWithByName("Panel_Eyes_Hit") : nullptr;
+    if (!hit) return false;
+    eng::Vec2 eyes = hit->getWorldPosition();
     touch(eng::EventTouch::Phase::BEGAN, test->getWorldPosition());
     touch(eng::EventTouch::Phase::MOVED, eyes);
     touch(eng::EventTouch::Phase::ENDED, eyes);
