@@ -16,6 +16,7 @@
 #include "engine/app/HeadlessContext.h"
 #include "engine/backend/SdlRenderDevice.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -182,6 +183,33 @@ std::vector<Row> emptyFrame(const Plan& plan) {
     return {drawn, stepped};
 }
 
+// (e) a dialog's dim panel over the whole headless frame: SDL's own blended fill (snapping off,
+// so the quad reaches SDL as it is) against the device's fill (engine/backend/BlendFill.h).
+Row dimPanel(const Plan& plan) {
+    eng::HeadlessContext ctx({640, 1136}, {640, 1136});
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = eng::Scene::create();
+    director->runWithScene(scene);
+    scene->addChild(eng::LayerColor::create({43, 34, 64, 150}, 640, 1136));
+    auto* device = static_cast<eng::SdlRenderDevice*>(ctx.device());
+    SDL_Renderer* renderer = device->sdlRenderer();
+    auto frameWith = [&](bool ownFill) {
+        device->setPixelSnapping(ownFill);
+        const double t0 = nowMs();
+        director->mainLoop(kDt, true);
+        finishFrame(renderer);
+        return nowMs() - t0;
+    };
+    std::vector<double> own, sdl;
+    alternate(plan.warmup, plan.rounds, plan.block, [&] { return frameWith(true); }, [&] { return frameWith(false); },
+              own, sdl);
+    device->setPixelSnapping(true);
+    Row row{"(e) dim panel over 640x1136, headless: device fill vs SDL", "ms"};
+    row.engine = median(own), row.raw = median(sdl), row.ratio = row.engine / row.raw;
+    row.target = "<= 0.5", row.pass = row.ratio <= 0.5;
+    return row;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +237,7 @@ int main(int argc, char** argv) {
         resetDirector();
     }
     for (Row& r : emptyFrame(Plan{50, 5 * q, 100})) rows.push_back(r);
+    rows.push_back(dimPanel(Plan{10, 5 * q, 20}));
     printTable(rows);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;

@@ -20,6 +20,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/TextureCache.h"
 #include "bench/common/FrameTiming.h"
 #include "game/app/AppDelegate.h"
 #include "game/frame/GameManager.h"
@@ -106,6 +107,20 @@ int main() {
     }
     Figures busy = figures(timeFrames(300));  // the balloons take 5.5 s to leave
 
+    // As the treatment does while its last tool works: the result's pictures decoded ahead.
+    GameManager::getInstance()->execute(EXECUTE_EYES);
+    UIResult::preloadResources();
+    for (int i = 0; i < 120; ++i) app.step(kDt);
+    // The decodes run at low priority: on a loaded machine they may still be under way here.
+    eng::TextureCache::getInstance()->waitForPreloads(eng::Director::getInstance()->getRenderDevice());
+    double enterPreloaded = 0;
+    if (auto* again = dynamic_cast<UIEyes*>(GameManager::getInstance()->getCurrentScreen())) {
+        auto t0 = Clock::now();
+        again->createResult();
+        eng::Director::getInstance()->drawScene();
+        enterPreloaded = since(t0);
+    }
+
     auto* director = eng::Director::getInstance();
     eng::RenderDevice* real = director->getRenderDevice();
     NullDevice null;
@@ -140,6 +155,7 @@ int main() {
     print("balloons rising, five stickers", busy);
     print("engine CPU, same moment", engineCpu);
     std::printf("  switch into the result screen      %6.2f ms\n", enter);
+    std::printf("  same, pictures decoded ahead       %6.2f ms  (as the treatment's last tool does)\n", enterPreloaded);
     print("plain frame, drawn", figures(plain));
     print("photo: frame that reads the picture", figures(reading));
     print("photo: frame that hears the answer", figures(answering));

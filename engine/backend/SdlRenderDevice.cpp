@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/backend/BlendFill.h"
 #include "engine/backend/PixelSnap.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Texture2D.h"
@@ -246,6 +247,10 @@ void SdlRenderDevice::prepareTexture(Texture2D* texture) {
 void SdlRenderDevice::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
                                     const int* indices, int indexCount, BlendMode blend) {
     if (clipEmpty_ || !vertices || vertexCount <= 0 || indexCount <= 0) return;
+    if (!texture && blend == BlendMode::Alpha && vertexCount == 4 && blendFillQuad(vertices, indices, indexCount)) {
+        ++drawCalls_;
+        return;
+    }
     const SDL_BlendMode mode = kBlendModes[size_t(blend)];
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
@@ -278,6 +283,42 @@ const Vertex* SdlRenderDevice::snappedQuads(Texture2D* texture, const Vertex* ve
         std::copy(quad, quad + 4, snapped_.begin() + q);
     }
     return copied ? snapped_.data() : vertices;
+}
+
+// A whole-pixel rectangle of one colour over the headless target is blended here instead of by
+// SDL (engine/backend/BlendFill.h): the queued drawing goes out first, then the same clip and
+// viewport SDL would use decide which pixels change.
+bool SdlRenderDevice::blendFillQuad(const Vertex* vertices, const int* indices, int indexCount) {
+    if (!software_ || !pixelSnapping_ || !offscreens_.empty() || !isQuadList(indices, 4, indexCount)) return false;
+    // The software renderer draws into the bare surface, or into its hidden window's surface.
+    SDL_Window* window = target_ ? nullptr : SDL_RenderGetWindow(renderer_);
+    SDL_Surface* surface = target_ ? target_ : window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    Vertex q[4];
+    std::copy(vertices, vertices + 4, q);
+    for (int c = 1; c < 4; ++c)
+        if (!(q[c].color == q[0].color)) return false;
+    if (!snapQuadToPixels(q, 0, 0)) return false;
+    // Corners bottom-left, bottom-right, top-left, top-right; y grows downwards.
+    SDL_Rect area{int(q[2].x), int(q[2].y), int(q[1].x - q[0].x), int(q[0].y - q[2].y)};
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    area = intersect(area, {0, 0, viewport.w, viewport.h});
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        area = intersect(area, clip);
+    }
+    area.x += viewport.x;
+    area.y += viewport.y;
+    area = intersect(area, {0, 0, surface->w, surface->h});
+    SDL_RenderFlush(renderer_);
+    if (area.w > 0 && area.h > 0) {
+        const int pitch = surface->pitch / 4;
+        auto* pixels = static_cast<uint32_t*>(surface->pixels) + area.y * pitch + area.x;
+        blendFillRGB888(pixels, pitch, area.w, area.h, q[0].color);
+    }
+    return true;
 }
 
 void SdlRenderDevice::endFrame() {

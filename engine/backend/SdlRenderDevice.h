@@ -68,6 +68,7 @@ private:
     void applyViewport();
     void drawBackdrop();
     const Vertex* snappedQuads(Texture2D* texture, const Vertex* vertices, int vertexCount);
+    bool blendFillQuad(const Vertex* vertices, const int* indices, int indexCount);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;

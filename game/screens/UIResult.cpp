@@ -10,7 +10,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutLoader.h"
 #include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
@@ -47,6 +49,11 @@ std::string numbered(const char* pattern, int n) {
     return buf;
 }
 }  // namespace
+
+void UIResult::preloadResources() {
+    for (const char* layout : {kLayout, UISign::kLayout, UIRateUs::kLayout}) eng::ui::LayoutLoader::preloadResources(layout);
+    for (const char* sheet : {kSheet, kStickerSheet}) eng::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(sheet);
+}
 
 std::string UIResult::photoFileName(int counter) { return numbered("GamePic_%d.png", counter % kKeptPhotos); }
 

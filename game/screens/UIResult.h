@@ -20,6 +20,9 @@ public:
     static constexpr int kKeptPhotos = 10;
 
     static UIResult* create(void* data) { return eng::createRef<UIResult>(data); }
+    // Starts decoding what the result shows and opens (the sticker board, the rate dialog);
+    // the treatment asks for it while its last tool is in play (docs/preloading.md).
+    static void preloadResources();
 
     void backKeyPressed() override;
     void onCreate(void* data) override;

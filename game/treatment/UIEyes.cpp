@@ -1,5 +1,6 @@
 #include "game/treatment/UIEyes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/action/Actions.h"
@@ -89,7 +90,7 @@ void UIEyes::resetState() {
     eyeShadowColour_ = -1;
     eyeShadowStep_ = 0;
     emotion_ = IDLE;
-    eyesStretched_ = fearLock_ = resultShown_ = lensesIn_ = promptsSuppressed_ = false;
+    eyesStretched_ = fearLock_ = resultShown_ = resultPreloaded_ = lensesIn_ = promptsSuppressed_ = false;
     propTouchEnabled_ = true;
     tools_.clear();
     hitAreas_.clear();
@@ -228,6 +229,7 @@ void UIEyes::photoCallBackFunc(bool takingPhoto) {
 
 void UIEyes::checkGameOver() {
     if (resultShown_) return;
+    preloadResultWhenNear();
     clearPropPromptAniate();
     for (const auto& tool : tools_) {
         if (tool.done) continue;
@@ -236,6 +238,14 @@ void UIEyes::checkGameOver() {
         return;
     }
     createResult();
+}
+
+// With one tool left the result is seconds away: its pictures decode while that tool works.
+void UIEyes::preloadResultWhenNear() {
+    auto undone = std::count_if(tools_.begin(), tools_.end(), [](const T_NowPropStutas& tool) { return !tool.done; });
+    if (resultPreloaded_ || undone > 1) return;
+    resultPreloaded_ = true;
+    UIResult::preloadResources();
 }
 
 void UIEyes::createResult() {

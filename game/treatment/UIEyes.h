@@ -62,6 +62,7 @@ public:
     virtual void createResult();
 
     void checkGameOver();
+    void preloadResultWhenNear();
     void photoCallBackFunc(bool takingPhoto);
     void setPropBarPos(int page);
     void hideCurPropsBar() { setPropBarPos(2); }
@@ -245,6 +246,7 @@ private:
     bool eyesStretched_ = false;
     bool fearLock_ = false;
     bool resultShown_ = false;
+    bool resultPreloaded_ = false;
     bool lensesIn_ = false;
 
     // Tool bar and drag.

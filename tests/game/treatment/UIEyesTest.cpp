@@ -1,3 +1,5 @@
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "game/screens/UIHead.h"
@@ -170,6 +172,24 @@ TEST_F(TreatmentScene, FinishingEveryToolStoresTheStageAndShowsTheResultOnce) {
     int results = 0;
     for (eng::Node* child : scene->getChildren()) results += dynamic_cast<UIResult*>(child) != nullptr;
     EXPECT_EQ(results, 1);
+}
+
+TEST_F(TreatmentScene, TheResultsPicturesDecodeOnceOneToolIsLeft) {
+    UIEyes* scene = openEyes(0);
+    auto* textures = eng::TextureCache::getInstance();
+    const std::string sheet = eng::FileUtils::getInstance()->fullPathForFilename("ImgRes/Result.png");
+    auto decoded = [&] {
+        scene->checkGameOver();
+        textures->waitForPreloads(ctx().device());
+        return textures->getTextureForKey(sheet) != nullptr;
+    };
+    std::vector<T_NowPropStutas> tools = scene->getNowPropStutas();
+    ASSERT_GE(tools.size(), 3u);
+    scene->setPropToNowPropStutas(tools[0].name, true);
+    EXPECT_FALSE(decoded()) << "two tools left";
+    for (size_t i = 1; i + 1 < tools.size(); ++i) scene->setPropToNowPropStutas(tools[i].name, true);
+    EXPECT_TRUE(decoded()) << "one tool left";
+    EXPECT_FALSE(scene->isResultShown());
 }
 
 TEST_F(TreatmentScene, ADoneToolIsOnlyCarriedAboutAndFliesHome) {
