@@ -66,11 +66,10 @@ struct PeakSample {
 };
 PeakSample gPeak;
 
-// The words after "# options:" in the script, if it has such a line.
-std::vector<std::string> scriptOptions(const std::string& script) {
+// The words after a header line such as "# options:" in the script, if it has one.
+std::vector<std::string> headerWords(const std::string& script, const std::string& tag) {
     std::ifstream in(script);
     std::string line;
-    const std::string tag = "# options:";
     while (std::getline(in, line)) {
         if (line.compare(0, tag.size(), tag) != 0) continue;
         std::istringstream words(line.substr(tag.size()));
@@ -86,11 +85,19 @@ bool playOnce(const std::string& script, const fs::path& work) {
     fs::remove_all(work);
     fs::create_directories(work / "out");
     fs::create_directories(work / "data");
+    // The other apps the device has ("# installed-apps:"), as tests/e2e/run.sh gives them.
+    {
+        std::ofstream apps;
+        for (const std::string& app : headerWords(script, "# installed-apps:")) {
+            if (!apps.is_open()) apps.open(work / "data" / "installed-apps.txt");
+            apps << app << '\n';
+        }
+    }
     // Photos saved to the gallery land in the run's own folder, not the user's pictures.
     ::setenv("XDG_PICTURES_DIR", (work / "pictures").c_str(), 1);
     std::vector<std::string> args = {"--headless", "--no-host-overlays", "--script", script,
                                      "--out",      (work / "out").string(), "--data-dir", (work / "data").string()};
-    for (std::string& o : scriptOptions(script)) args.push_back(std::move(o));
+    for (std::string& o : headerWords(script, "# options:")) args.push_back(std::move(o));
     CommandLine cmd;
     if (CommandLine::parse(args, cmd).outcome != CommandLine::Outcome::Run) {
         std::fprintf(stderr, "%s: bad options line\n", script.c_str());
@@ -111,10 +118,12 @@ bool playOnce(const std::string& script, const fs::path& work) {
             eng::ScriptRunner runner;
             runner.setOutputFolder(cmd.out);
             const std::string name = fs::path(script).stem().string();
-            runner.setFrameStepper([&app, &name](float dt) {
+            unsigned long frames = 0;
+            runner.setFrameStepper([&app, &name, &frames](float dt) {
                 app.waitForCaptures();
                 app.step(dt);
-                gPeak.take(name);
+                // Reading /proc costs about as much as a headless frame: every 10th will do.
+                if (++frames % 10 == 0) gPeak.take(name);
             });
             registerGameScriptCommands(runner);
             ok = game.applicationDidFinishLaunching() && runner.runFile(fs::absolute(script).string());
