@@ -10,6 +10,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
 #include "game/host/DesktopHost.h"
+#include "game/services/TRUserData.h"
 #include "game/treatment/UIEyes.h"
 #include "game/kit/KitScriptCommands.h"
 
@@ -122,7 +123,9 @@ void registerGameScriptCommands(eng::ScriptRunner& runner) {
             error = "'" + value + "' is outside the settings' integer range";
             return false;
         }
-        if (value == "true" || value == "false") store->setBoolForKey(key, value == "true");
+        // Gold moves through its one function, so the ledger sees a script's purse too.
+        if (integer && key == TRUserData::kGold) TRUserData::setPlayerGoldValue("", static_cast<int>(number));
+        else if (value == "true" || value == "false") store->setBoolForKey(key, value == "true");
         else if (integer) store->setIntegerForKey(key, static_cast<int>(number));
         else store->setStringForKey(key, value);
         return true;
