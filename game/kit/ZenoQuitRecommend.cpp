@@ -194,8 +194,18 @@ void ZenoQuitRecommend::closeSceneLayer() {
         eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.0f), eng::CallFunc::create([this] { onSceneLayerCloseDone(); })}));
 }
 
-void ZenoQuitRecommend::onSceneLayerCloseDone() {
+void ZenoQuitRecommend::giveBackKeyboard() {
     if (gameKeyboard_) gameKeyboard_->setEnabled(true);
+    gameKeyboard_.reset();
+}
+
+void ZenoQuitRecommend::onExit() {
+    giveBackKeyboard();
+    eng::Node::onExit();
+}
+
+void ZenoQuitRecommend::onSceneLayerCloseDone() {
+    giveBackKeyboard();
     eng::RefPtr<ZenoQuitRecommend> keep(this);
     removeFromParentAndCleanup(true);
 }
