@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -54,6 +55,8 @@ public:
     // Drops textures that nothing but the cache holds (fresh preloads stay).
     void removeUnusedTextures();
     size_t getTextureCount() const { return textures_.size(); }
+    // The keys held now, sorted (leak reports).
+    std::vector<std::string> getTextureKeys() const;
 
     ~TextureCache();
 
