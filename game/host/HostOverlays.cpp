@@ -4,6 +4,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
@@ -54,6 +55,20 @@ void swallowAll(eng::Node* node, std::function<void()> onTap) {
     };
     node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
+
+// The back key closes the ad, as on a phone, and the screen under it does not hear it.
+void closeOnBack(eng::Node* node) {
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyPressed = [](eng::KeyCode code, eng::Event* event) {
+        if (code == eng::KeyCode::KEY_BACK) event->stopPropagation();
+    };
+    keys->onKeyReleased = [node](eng::KeyCode code, eng::Event* event) {
+        if (code != eng::KeyCode::KEY_BACK) return;
+        event->stopPropagation();
+        node->removeFromParent();
+    };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
+}
 }  // namespace
 
 void showBanner(bool visible, int position) {
@@ -80,6 +95,7 @@ void showInterstitial(float seconds) {
     shade->addChild(card);
     addText(card, adText(kInterstitialTextKey, "Full-screen ad\n\ntap to close"), 40, {v.width * 0.4f, v.height * 0.25f}, v.width * 0.7f);
     swallowAll(shade, [shade] { shade->removeFromParent(); });
+    closeOnBack(shade);
     shade->runAction(eng::Sequence::create({eng::DelayTime::create(seconds), eng::RemoveSelf::create()}));
     s->addChild(shade, kOverlayZ + 1);
 }
