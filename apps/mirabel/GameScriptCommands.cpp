@@ -124,6 +124,10 @@ void registerGameScriptCommands(eng::ScriptRunner& runner) {
             return false;
         }
         // Gold moves through its one function, so the ledger sees a script's purse too.
+        if (integer && key == TRUserData::kGold && number < 0) {
+            error = "gold is never below 0";
+            return false;
+        }
         if (integer && key == TRUserData::kGold) TRUserData::setPlayerGoldValue("", static_cast<int>(number));
         else if (value == "true" || value == "false") store->setBoolForKey(key, value == "true");
         else if (integer) store->setIntegerForKey(key, static_cast<int>(number));
