@@ -12,6 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "game/frame/KeyboardHold.h"
 #include "game/kit/KitPictureLoader.h"
 #include "game/kit/ZenoAdsView.h"
 #include "game/kit/ZenoBaseManagement.h"
@@ -88,7 +89,7 @@ bool ZenoQuitRecommend::initQuitLayer(eng::EventListenerKeyboard* keyboard) {
     setVisible(false);
     if (keyboard) {
         gameKeyboard_ = keyboard;
-        keyboard->setEnabled(false);
+        KeyboardHold::take(keyboard);
     }
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
@@ -195,7 +196,7 @@ void ZenoQuitRecommend::closeSceneLayer() {
 }
 
 void ZenoQuitRecommend::giveBackKeyboard() {
-    if (gameKeyboard_) gameKeyboard_->setEnabled(true);
+    KeyboardHold::release(gameKeyboard_.get());
     gameKeyboard_.reset();
 }
 

@@ -31,6 +31,7 @@ public:
     void onExit() override;
 
     bool canOpen() const { return canOpen_; }
+    bool isClosing() const { return closing_; }
     eng::Sprite* getPromotedPicture() const { return picture_; }
     eng::Sprite* getBackground() const { return background_; }
 

@@ -17,6 +17,7 @@
 #include "game/frame/BaseNode.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/HostOverlays.h"
+#include "game/kit/ZenoQuitRecommend.h"
 #include "game/kit/ZenoRecommendControl.h"
 #include "game/kit/ZenoRecommendView.h"
 #include "game/screens/UIHead.h"
@@ -146,7 +147,12 @@ std::string MonkeyFixture::describe() const {
     std::string out = screen() ? name(screen()) : std::string("no screen");
     if (screen())
         for (eng::Node* child : screen()->getChildren())
-            if (dynamic_cast<BaseLayer*>(child) || child->getName() == "ZenoQuitRecommend") out += " + " + name(child);
+            if (dynamic_cast<BaseLayer*>(child) || child->getName() == "ZenoQuitRecommend") {
+                out += " + " + name(child);
+                if (auto* quit = dynamic_cast<ZenoQuitRecommend*>(child))
+                    out += std::string(quit->isClosing() ? " (closing" : " (open") + ", " +
+                           std::to_string(quit->getBackground()->getNumberOfRunningActions()) + " actions)";
+            }
     if (eng::Layer* arcade = miniGameShared::getInstance()->getGlobalLayer())
         for (eng::Node* child : arcade->getChildren()) out += " + arcade " + name(child);
     if (DesktopHost::getInstance().isGateOpen()) out += " + gate";
