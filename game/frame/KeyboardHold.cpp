@@ -43,9 +43,4 @@ void release(eng::EventListenerKeyboard* keyboard) {
     holds().erase(keyboard);
     keyboard->setEnabled(true);
 }
-
-int holders(const eng::EventListenerKeyboard* keyboard) {
-    Hold* hold = live(keyboard);
-    return hold ? hold->count : 0;
-}
 }  // namespace KeyboardHold

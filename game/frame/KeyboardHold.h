@@ -10,5 +10,4 @@ class EventListenerKeyboard;
 namespace KeyboardHold {
 void take(eng::EventListenerKeyboard* keyboard);
 void release(eng::EventListenerKeyboard* keyboard);
-int holders(const eng::EventListenerKeyboard* keyboard);
 }  // namespace KeyboardHold
