@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/frame/BaseNode.h"
 #include "game/host/DesktopHost.h"
+#include "game/services/TRUserData.h"
 #include "game/treatment/UIEyes.h"
 #include "game/kit/KitScriptCommands.h"
 
@@ -162,7 +163,13 @@ void registerGameScriptCommands(eng::ScriptRunner& runner) {
             error = "'" + value + "' is outside the settings' integer range";
             return false;
         }
-        if (value == "true" || value == "false") store->setBoolForKey(key, value == "true");
+        // Gold moves through its one function, so the ledger sees a script's purse too.
+        if (integer && key == TRUserData::kGold && number < 0) {
+            error = "gold is never below 0";
+            return false;
+        }
+        if (integer && key == TRUserData::kGold) TRUserData::setPlayerGoldValue("", static_cast<int>(number));
+        else if (value == "true" || value == "false") store->setBoolForKey(key, value == "true");
         else if (integer) store->setIntegerForKey(key, static_cast<int>(number));
         else store->setStringForKey(key, value);
         return true;

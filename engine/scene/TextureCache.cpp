@@ -1,5 +1,6 @@
 #include "engine/scene/TextureCache.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -252,6 +253,16 @@ void TextureCache::removeUnusedTextures() {
         else
             ++it;
     }
+}
+
+
+
+std::vector<std::string> TextureCache::getTextureKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(textures_.size());
+    for (const auto& entry : textures_) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 }  // namespace eng

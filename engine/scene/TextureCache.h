@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -73,6 +74,8 @@ public:
     size_t getTextureCount() const { return textures_.size(); }
     // The pixels of the cached textures, 4 bytes each.
     size_t getTextureBytes() const;
+    // The keys held now, sorted (leak reports).
+    std::vector<std::string> getTextureKeys() const;
 
     ~TextureCache();
 

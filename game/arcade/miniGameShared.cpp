@@ -15,6 +15,7 @@
 #include "game/arcade/miniGameSelSlot.h"
 #include "game/arcade/miniGameSelector.h"
 #include "game/arcade/miniSound.h"
+#include "game/frame/KeyboardHold.h"
 
 namespace {
 eng::RefPtr<miniGameShared>& instanceSlot() {
@@ -47,8 +48,12 @@ eng::Size miniGameShared::getPlayAreaSize() const {
 void miniGameShared::openArcade(Callback callback, eng::EventListenerKeyboard* keyboardListener) {
     result_ = 0;
     callback_ = std::move(callback);
-    callerKeyboard_ = keyboardListener;
-    if (callerKeyboard_) callerKeyboard_->setEnabled(false);
+    // Opened again while open: the hold is taken once per caller's listener.
+    if (keyboardListener != callerKeyboard_.get()) {
+        KeyboardHold::release(callerKeyboard_.get());
+        callerKeyboard_ = keyboardListener;
+        KeyboardHold::take(keyboardListener);
+    }
     ensureRootLayer();
 }
 
@@ -135,7 +140,7 @@ void miniGameShared::closeMiniGames() {
     // Closing twice (a late second press) must not tell the opener twice.
     if (!root) return;
     setGlobalLayer(nullptr);
-    if (callerKeyboard_) callerKeyboard_->setEnabled(true);
+    KeyboardHold::release(callerKeyboard_.get());
     callerKeyboard_.reset();
     // The root leaves the scene before the opener hears of it, so the opener may reopen.
     root->removeFromParentAndCleanup(true);

@@ -4,6 +4,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/platform/Device.h"
 #include "engine/base/AssetContract.h"
@@ -88,6 +89,20 @@ void drawStrip(eng::DrawNode* strip, float width, bool atTop) {
     strip->drawSolidRect({0, atTop ? kRim : 0}, {width, atTop ? kRim + 14 : 14}, kSunDark);
     strip->drawSolidRect({0, rimY}, {width, rimY + kRim}, HostCaption::kInk);
 }
+
+// The back key closes the ad, as on a phone, and the screen under it does not hear it.
+void closeOnBack(eng::Node* node) {
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyPressed = [](eng::KeyCode code, eng::Event* event) {
+        if (code == eng::KeyCode::KEY_BACK) event->stopPropagation();
+    };
+    keys->onKeyReleased = [node](eng::KeyCode code, eng::Event* event) {
+        if (code != eng::KeyCode::KEY_BACK) return;
+        event->stopPropagation();
+        node->removeFromParent();
+    };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
+}
 }  // namespace
 
 void showBanner(bool visible, int position) {
@@ -117,6 +132,7 @@ void showInterstitial(float seconds) {
     eng::LayerColor* shade = eng::LayerColor::create(kShadeColour, v.width, v.height);
     shade->setName(kInterstitialName);
     swallowAll(shade, [shade] { shade->removeFromParent(); });
+    closeOnBack(shade);
     shade->runAction(eng::Sequence::create({eng::DelayTime::create(seconds), eng::RemoveSelf::create()}));
     s->addChild(shade, kOverlayZ + 1);
 

@@ -81,7 +81,8 @@ bool UIPromote::decodeIcon(const std::string& icon, std::vector<uint8_t>& bytes,
 
 bool UIPromote::payInstallReward(const std::string& nameEn, int gems) {
     // The reward flag and the gems go in one write: paid once, never lost half-way.
-    return !nameEn.empty() && TRUserData::changePlayerGold(gems > 0 ? gems : 0, nameEn, TRUserData::UnlockKey::Bool);
+    return !nameEn.empty() && TRUserData::changePlayerGold(gems > 0 ? gems : 0, nameEn, TRUserData::UnlockKey::Bool,
+                                                              "free gems");
 }
 
 std::string UIPromote::listPath() {

@@ -12,6 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "game/frame/KeyboardHold.h"
 #include "game/kit/KitPictureLoader.h"
 #include "game/kit/ZenoAdsView.h"
 #include "game/kit/ZenoBaseManagement.h"
@@ -88,7 +89,7 @@ bool ZenoQuitRecommend::initQuitLayer(eng::EventListenerKeyboard* keyboard) {
     setVisible(false);
     if (keyboard) {
         gameKeyboard_ = keyboard;
-        keyboard->setEnabled(false);
+        KeyboardHold::take(keyboard);
     }
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
@@ -194,8 +195,18 @@ void ZenoQuitRecommend::closeSceneLayer() {
         eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.0f), eng::CallFunc::create([this] { onSceneLayerCloseDone(); })}));
 }
 
+void ZenoQuitRecommend::giveBackKeyboard() {
+    KeyboardHold::release(gameKeyboard_.get());
+    gameKeyboard_.reset();
+}
+
+void ZenoQuitRecommend::onExit() {
+    giveBackKeyboard();
+    eng::Node::onExit();
+}
+
 void ZenoQuitRecommend::onSceneLayerCloseDone() {
-    if (gameKeyboard_) gameKeyboard_->setEnabled(true);
+    giveBackKeyboard();
     eng::RefPtr<ZenoQuitRecommend> keep(this);
     removeFromParentAndCleanup(true);
 }

@@ -26,8 +26,12 @@ public:
     void onCancelBtnClicked(eng::Ref* sender);
     void onOpenRecommendGame();
     void backKeyPressed();
+    // However the dialog goes (closed, or taken away with the screen under it), the game's
+    // back key comes back.
+    void onExit() override;
 
     bool canOpen() const { return canOpen_; }
+    bool isClosing() const { return closing_; }
     eng::Sprite* getPromotedPicture() const { return picture_; }
     eng::Sprite* getBackground() const { return background_; }
 
@@ -42,6 +46,7 @@ private:
     void setPicture(eng::Sprite* picture);
     void pressButton(eng::Node* button, void (ZenoQuitRecommend::*action)());
     void exitGame();
+    void giveBackKeyboard();
 
     eng::Sprite* background_ = nullptr;
     eng::Node* holder_ = nullptr;

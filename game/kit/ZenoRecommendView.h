@@ -31,6 +31,8 @@ public:
     eng::Size getRecomLayerSize() const;
     eng::Sprite* getPicture() const { return picture_; }
     static void openAppInfoInStore(const std::string& link);
+    // The view lives for the run; its touch listener comes and goes with the screen it is on.
+    bool hasTouchListener() const { return listener_ != nullptr; }
 
     void onEnter() override;
     void cleanup() override;

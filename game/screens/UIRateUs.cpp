@@ -97,10 +97,7 @@ void UIRateUs::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType
 }
 
 void UIRateUs::rate() {
-    // Paid once per player: the flag is what stops a second payment.
-    if (!TRUserData::getRateUsStutas(TRUserData::kRateUs, false)) {
-        TRUserData::setRateUsStutas(TRUserData::kRateUs, true);
-        TRUserData::changePlayerGold(kReward);
-    }
+    // Paid once per player: the flag, stored with the gold in one write, stops a second payment.
+    TRUserData::changePlayerGold(kReward, TRUserData::kRateUs, TRUserData::UnlockKey::Bool, "rating");
     if (AppDelegate* app = AppDelegate::getInstance()) app->openURL(kRateUrl);
 }

@@ -22,7 +22,7 @@ void UIReward::createAnimate(int count, eng::Vec2 position, bool) {
     // One pop-up pays once, however often it is asked to show.
     if (!paid_ && count > 0) {
         paid_ = true;
-        TRUserData::changePlayerGold(count);
+        TRUserData::changePlayerGold(count, "", TRUserData::UnlockKey::Bool, "gem reward");
     }
     BaseNode* layout = LoadUIFile(kLayout, true);
     if (!layout) return;
@@ -52,7 +52,7 @@ int UIReward::payArcadeWin() {
     UIReward* reward = scene ? UIReward::create(nullptr) : nullptr;
     if (!reward) {
         // No scene to show it in: the gems are still the player's.
-        TRUserData::changePlayerGold(gems);
+        TRUserData::changePlayerGold(gems, "", TRUserData::UnlockKey::Bool, "gem reward");
         return gems;
     }
     eng::Size visible = eng::Director::getInstance()->getVisibleSize();

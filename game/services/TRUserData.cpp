@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "game/services/GoldLedger.h"
 
 namespace {
 eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
@@ -48,7 +50,15 @@ void TRUserData::setMusicLockStutas(const std::string&, bool on) { store()->setB
 bool TRUserData::getMusicLockStutas(const std::string&, bool defaultValue) {
     return store()->getBoolForKey(kMusic, defaultValue);
 }
-void TRUserData::setPlayerGoldValue(const std::string&, int gold) { store()->setIntegerForKey(kGold, gold); }
+// A set is a change by the difference, so it is checked and recorded like any other.
+void TRUserData::setPlayerGoldValue(const std::string&, int gold) {
+    if (gold < 0) {
+        eng::log("gold can't be set to %d; it stays %d", gold, store()->getIntegerForKey(kGold, 0));
+        return;
+    }
+    changePlayerGold(static_cast<int>(static_cast<long long>(gold) - store()->getIntegerForKey(kGold, 0)), "",
+                     UnlockKey::Bool, "set");
+}
 int TRUserData::getPlayerGoldValue(const std::string&, int defaultValue) {
     return store()->getIntegerForKey(kGold, defaultValue);
 }
@@ -57,13 +67,14 @@ bool TRUserData::getUFOLockStutas(const std::string&, bool defaultValue) {
     return store()->getBoolForKey(kUFO, defaultValue);
 }
 
-bool TRUserData::changePlayerGold(int delta, const std::string& unlockKey, UnlockKey kind) {
+bool TRUserData::changePlayerGold(int delta, const std::string& unlockKey, UnlockKey kind, const char* reason) {
     if (!unlockKey.empty()) {
         bool owned = kind == UnlockKey::Bool ? store()->getBoolForKey(unlockKey.c_str(), false)
                                              : store()->getIntegerForKey(unlockKey.c_str(), 0) != 0;
         if (owned) return false;
     }
-    long long balance = static_cast<long long>(store()->getIntegerForKey(kGold, 0)) + delta;
+    const int before = store()->getIntegerForKey(kGold, 0);
+    long long balance = static_cast<long long>(before) + delta;
     if (balance < 0) return false;
     balance = std::min<long long>(balance, std::numeric_limits<int>::max());
     eng::UserDefault::Batch batch(store());
@@ -73,6 +84,7 @@ bool TRUserData::changePlayerGold(int delta, const std::string& unlockKey, Unloc
         else store()->setIntegerForKey(unlockKey.c_str(), 1);
     }
     batch.commit();
+    GoldLedger::record(static_cast<int>(balance - before), static_cast<int>(balance), reason ? reason : unlockKey);
     return true;
 }
 

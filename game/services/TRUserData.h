@@ -22,9 +22,11 @@ public:
     // The one way gold moves. Reads the balance; refuses (false, nothing stored) a change it
     // does not cover, or a purchase whose unlock key is already set; else stores the new
     // balance, and the unlock key when one is named, in one durable write. Gold never goes
-    // below 0.
+    // below 0. Each accepted change goes to the GoldLedger with its reason (default: the
+    // unlock key).
     enum class UnlockKey { Bool, Integer };
-    static bool changePlayerGold(int delta, const std::string& unlockKey = "", UnlockKey kind = UnlockKey::Bool);
+    static bool changePlayerGold(int delta, const std::string& unlockKey = "", UnlockKey kind = UnlockKey::Bool,
+                                 const char* reason = nullptr);
     // A purchase: changePlayerGold(-price) together with its unlock key.
     static bool spendGold(int price, const std::string& unlockKey, UnlockKey kind);
 

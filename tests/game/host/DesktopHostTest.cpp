@@ -218,6 +218,25 @@ TEST_F(Host, BannerAndInterstitialAreDrawnOverTheGame) {
     EXPECT_FALSE(DesktopHost::getInstance().isInterstitialShown());
 }
 
+// Back over the full-screen ad closed nothing and went to the screen under it (leaving the
+// title or a treatment behind the ad); it closes the ad first, as the gate does.
+TEST_F(Host, BackKeyClosesTheInterstitialBeforeTheScreenHearsIt) {
+    install(true);
+    int heardBelow = 0;
+    auto* below = eng::EventListenerKeyboard::create();
+    below->onKeyReleased = [&heardBelow](eng::KeyCode, eng::Event*) { ++heardBelow; };
+    eng::Node* screen = eng::Node::create();
+    eng::Director::getInstance()->getRunningScene()->addChild(screen);
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, screen);
+    app.showPlatformInterAd();
+    ASSERT_TRUE(DesktopHost::getInstance().isInterstitialShown());
+    auto* d = eng::Director::getInstance()->getEventDispatcher();
+    d->dispatchKey(eng::KeyCode::KEY_BACK, true);
+    d->dispatchKey(eng::KeyCode::KEY_BACK, false);
+    EXPECT_FALSE(DesktopHost::getInstance().isInterstitialShown());
+    EXPECT_EQ(heardBelow, 0);
+}
+
 TEST_F(Host, StandInAdsSpeakTheGamesLanguage) {
     // Every word the overlay shows, one label a line.
     auto words = [](auto&& self, eng::Node* node) -> std::string {

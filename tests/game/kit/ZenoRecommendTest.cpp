@@ -145,4 +145,19 @@ TEST_F(ZenoRecommendTest, QuitDialogWithoutReadyGamesShowsTheDefaultLogo) {
     dialog->onOpenRecommendGame();  // opens nothing and keeps the dialog
     EXPECT_EQ(scene->getChildByName("ZenoQuitRecommend"), dialog);
 }
+// A screen change under the open dialog (a Play pressed just before back) takes the dialog
+// with it; the back key must still come back.
+TEST_F(ZenoRecommendTest, QuitDialogTakenAwayWithItsScreenGivesTheBackKeyBack) {
+    rc()->initRecommendInfos("me");
+    auto* scene = eng::Director::getInstance()->getRunningScene();
+    auto* screen = eng::Node::create();
+    scene->addChild(screen);
+    auto* keyboard = eng::EventListenerKeyboard::create();
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, scene);
+    rc()->showQuitRecommendLayer(screen, 999, keyboard);
+    ASSERT_NE(screen->getChildByName("ZenoQuitRecommend"), nullptr);
+    EXPECT_FALSE(keyboard->isEnabled());
+    screen->removeFromParentAndCleanup(true);
+    EXPECT_TRUE(keyboard->isEnabled());
+}
 }  // namespace

@@ -58,6 +58,8 @@ TEST_F(Progress, UnwritableDataFolderIsOneLineAndPlaysOnInMemory) {
     TRUserData::setGameStageStutas("", 1, true);
     EXPECT_EQ(TRUserData::getPlayerGoldValue("", -1), 30);
     EXPECT_TRUE(TRUserData::getGameStageStutas("", 1, false));
+    // The gold ledger's own line is not about the folder.
+    std::erase_if(logLines, [](const std::string& line) { return line.find("gold +30 -> 30") != std::string::npos; });
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_NE(logLines[0].find("in memory"), std::string::npos) << logLines[0];
 }
