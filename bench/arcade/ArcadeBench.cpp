@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchGame.h"
 #include "engine/app/Application.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -123,22 +124,10 @@ void stepFor(eng::Application& app, float seconds) {
 
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 300;
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ::setenv("MIRABEL_RES_DIR", MIRABEL_BUILD_RES_DIR, 0);
-    char dirTemplate[] = "/tmp/mirabel-bench-XXXXXX";
-    std::string dataDir = mkdtemp(dirTemplate) ? dirTemplate : "/tmp";
-    eng::FileUtils::getInstance()->setWritablePath(dataDir + "/");
-    eng::ApplicationConfig config;
-    config.headless = true;
-    config.width = 640;
-    config.height = 1136;
-    eng::Application app(config);
+    const std::string dataDir = bench::useFreshDataFolder();
+    eng::Application app(bench::headlessConfig(false));
     AppDelegate delegate;
-    if (!app.init() || !delegate.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "the game did not start\n");
-        return 1;
-    }
+    if (!bench::launch(app, delegate)) return 1;
     srand48(42);
     stepFor(app, 8);
     auto* director = eng::Director::getInstance();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchGame.h"
 #include "bench/common/FrameTiming.h"
 #include "bench/frames/FrameRow.h"
 #include "bench/frames/Rig.h"
@@ -95,23 +96,10 @@ int coresAllowed() {
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 240;
     const char* filter = argc > 2 ? argv[2] : "";
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ::setenv("MIRABEL_RES_DIR", MIRABEL_BUILD_RES_DIR, 0);
-    char dirTemplate[] = "/tmp/mirabel-bench-frames-XXXXXX";
-    std::string dataDir = mkdtemp(dirTemplate) ? dirTemplate : "/tmp";
-    eng::FileUtils::getInstance()->setWritablePath(dataDir + "/");
-    eng::ApplicationConfig config;
-    config.headless = true;
-    config.drawEveryFrame = true;  // uploads and draws land in the frame that makes them
-    config.width = 640;
-    config.height = 1136;
-    eng::Application app(config);
+    const std::string dataDir = bench::useFreshDataFolder("mirabel-bench-frames");
+    eng::Application app(bench::headlessConfig(true));
     AppDelegate game;
-    if (!app.init() || !game.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "the game did not start\n");
-        return 1;
-    }
+    if (!bench::launch(app, game)) return 1;
     // Rated already, so the invitation never covers a row it does not belong to.
     TRUserData::setRateUsStutas(TRUserData::kRateUs, true);
     frames::step(app, 1.0f);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchGame.h"
 #include "engine/app/Application.h"
 #include "engine/app/ScreenCapture.h"
 #include "engine/event/EventDispatcher.h"
@@ -78,22 +79,10 @@ UIResult* openResult(double* enterMs) {
 }  // namespace
 
 int main() {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ::setenv("MIRABEL_RES_DIR", MIRABEL_BUILD_RES_DIR, 0);
-    char dirTemplate[] = "/tmp/mirabel-bench-XXXXXX";
-    std::string dataDir = mkdtemp(dirTemplate) ? dirTemplate : "/tmp";
-    eng::FileUtils::getInstance()->setWritablePath(dataDir + "/");
-    eng::ApplicationConfig config;
-    config.headless = true;
-    config.width = 640;
-    config.height = 1136;
-    eng::Application app(config);
+    const std::string dataDir = bench::useFreshDataFolder();
+    eng::Application app(bench::headlessConfig(false));
     AppDelegate game;
-    if (!app.init() || !game.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "the game did not start\n");
-        return 1;
-    }
+    if (!bench::launch(app, game)) return 1;
     // The rate invitation would cover the picture half of the time.
     TRUserData::setRateUsStutas(TRUserData::kRateUs, true);
     for (int i = 0; i < 60 * 6; ++i) app.step(kDt);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchGame.h"
 #include "engine/app/Application.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -184,18 +185,8 @@ void measure(eng::Application& app, const Switch& s, Figures& f) {
 
 int main(int argc, char** argv) {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ::setenv("MIRABEL_RES_DIR", MIRABEL_BUILD_RES_DIR, 0);
-    char dirTemplate[] = "/tmp/mirabel-bench-screens-XXXXXX";
-    eng::FileUtils::getInstance()->setWritablePath(std::string(mkdtemp(dirTemplate) ? dirTemplate : "/tmp") + "/");
-
-    eng::ApplicationConfig config;
-    config.headless = true;
-    config.drawEveryFrame = true;
-    config.width = 640;
-    config.height = 1136;
-    eng::Application app(config);
+    bench::useFreshDataFolder("mirabel-bench-screens");
+    eng::Application app(bench::headlessConfig(true));
     AppDelegate game;
     if (!app.init()) return 1;
     const auto t0 = Clock::now();

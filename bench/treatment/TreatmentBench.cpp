@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BenchGame.h"
 #include "engine/app/Application.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -46,23 +47,10 @@ eng::Node* firstTool(UIEyes* scene) {
 int main(int argc, char** argv) {
     int patient = argc > 1 ? std::atoi(argv[1]) : 0;
     int variant = argc > 2 ? std::atoi(argv[2]) : 0;
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ::setenv("MIRABEL_RES_DIR", MIRABEL_BUILD_RES_DIR, 0);
-    char dirTemplate[] = "/tmp/mirabel-bench-XXXXXX";
-    std::string dataDir = mkdtemp(dirTemplate) ? dirTemplate : "/tmp";
-    eng::FileUtils::getInstance()->setWritablePath(dataDir + "/");
-    eng::ApplicationConfig config;
-    config.headless = true;
-    config.drawEveryFrame = true;  // as the game does: uploads and draws land where they happen
-    config.width = 640;
-    config.height = 1136;
-    eng::Application app(config);
+    const std::string dataDir = bench::useFreshDataFolder();
+    eng::Application app(bench::headlessConfig(true));
     AppDelegate game;
-    if (!app.init() || !game.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "the game did not start\n");
-        return 1;
-    }
+    if (!bench::launch(app, game)) return 1;
     for (int i = 0; i < 60 * 6; ++i) app.step(kDt);
     GameManager::getInstance()->execute(EXECUTE_SELROLE);
     for (int i = 0; i < 60; ++i) app.step(kDt);
