@@ -87,7 +87,7 @@ bool startRecording(RunRecording* recording, const CommandLine& o, const eng::Ap
     if (!recording) return true;
     std::string error;
     if (recording->start(o, app, error)) return true;
-    eng::log("--record: %s", error.c_str());
+    eng::logInfo("--record: %s", error.c_str());  // the log file's copy; the line below is the one on standard error
     std::fprintf(stderr, "mirabel: --record: %s\n", error.c_str());
     return false;
 }
