@@ -87,7 +87,7 @@ bool startRecording(RunRecording* recording, const CommandLine& o, const eng::Ap
     if (!recording) return true;
     std::string error;
     if (recording->start(o, app, error)) return true;
-    eng::logInfo("--record: %s", error.c_str());  // the log file's copy; the line below is the one on standard error
+    eng::logInfo("--record: %s", error.c_str());  // for the log file; standard error gets the line below
     std::fprintf(stderr, "mirabel: --record: %s\n", error.c_str());
     return false;
 }
