@@ -32,9 +32,11 @@
 #include "game/host/CommandLine.h"
 #include "game/host/DataFolder.h"
 #include "game/host/DesktopHost.h"
+#include "game/host/HostFiles.h"
 #include "game/host/LogFile.h"
 #include "game/host/ShellArt.h"
 #include "game/host/ShellKeys.h"
+#include "game/kit/KitCache.h"
 
 namespace {
 // The shapes the launch step lays out (640x960 to 640x1136): the window shows the largest
@@ -62,12 +64,34 @@ bool resourcesFound() {
     return false;
 }
 
-// The writable folder, settled once before anything reads it.
-void settleDataFolder(const CommandLine& cmd) {
+// The writable folder, settled once before anything reads it. A headless run never plays in
+// the player's own folder: without --data-dir or MIRABEL_DATA_DIR it gets a new one in the
+// temporary folder, which `temporary` names. False when that folder cannot be made.
+bool settleDataFolder(const CommandLine& cmd, std::string& temporary) {
     std::error_code ec;
     const std::string cwd = std::filesystem::current_path(ec).string();
     std::string dir = DataFolder::choose(cmd.dataDir, std::getenv("MIRABEL_DATA_DIR"), cwd);
+    if (dir.empty() && cmd.app.headless) {
+        dir = temporary = DataFolder::makeTemporary(std::getenv("TMPDIR"));
+        if (dir.empty()) {
+            std::fprintf(stderr, "mirabel: can't make a data folder for the headless run in the temporary folder\n");
+            return false;
+        }
+    }
     if (!dir.empty()) eng::FileUtils::getInstance()->setWritablePath(dir);
+    const DataFolder::UserFolders folders = DataFolder::userFolders(dir);
+    eng::FileUtils::getInstance()->setCachePath(folders.cache);
+    eng::FileUtils::getInstance()->setConfigPath(folders.config);
+    return true;
+}
+
+// The kit's downloads that a data folder from before the cache folder still holds.
+void moveKitDownloadsToTheCache() {
+    auto* files = eng::FileUtils::getInstance();
+    if (files->isWritablePathBroken()) return;
+    if (int moved = kitcache::moveInto(files->getWritablePath(), files->getCachePath()))
+        eng::logInfo("moved %d downloaded kit file(s) from %s to the cache folder %s", moved,
+                     files->getWritablePath().c_str(), files->getCachePath().c_str());
 }
 
 void resetProgress() {
@@ -143,7 +167,13 @@ int runScripted(eng::Application& app, AppDelegate& game, const CommandLine& o, 
     } else {
         for (unsigned i = 0; i < o.frames && !eng::Application::isQuitRequested(); ++i) app.step(o.app.fixedDt);
     }
-    if (!o.screenshot.empty() && !app.screenshot(o.screenshot)) status = status ? status : 1;
+    if (!o.screenshot.empty()) {
+        // Missing folders are made, as the script's `screenshot` makes them.
+        std::error_code ec;
+        const std::filesystem::path parent = std::filesystem::absolute(o.screenshot, ec).parent_path();
+        std::filesystem::create_directories(parent, ec);
+        if (!app.screenshot(o.screenshot)) status = status ? status : 1;
+    }
     app.waitForCaptures();
     return status;
 }
@@ -157,9 +187,18 @@ int runWindow(eng::Application& app, AppDelegate& game, const CommandLine& o, Ru
     return app.run(launch);
 }
 
+// A usage mistake: one line naming the argument, and where the options are listed.
 int fail(const std::string& message) {
-    std::fprintf(stderr, "mirabel: %s\n\n%s", message.c_str(), CommandLine::usage().c_str());
+    std::fprintf(stderr, "mirabel: %s (try 'mirabel --help')\n", message.c_str());
     return 2;
+}
+
+// A script file that cannot be read is a mistake on the command line, as a missing --replay
+// file is: status 2 before anything starts, not a failed script.
+std::string checkScriptReadable(const CommandLine& cmd) {
+    if (cmd.script.empty() || cmd.script == "-" || !cmd.replay.empty()) return {};
+    std::ifstream in(cmd.script, std::ios::binary);
+    return in ? std::string() : "--script: can't read " + cmd.script;
 }
 
 // --replay: the recording's options, and a data folder of its own so that the progress the
@@ -195,6 +234,7 @@ int main(int argc, char** argv) {
     }
     if (!cmd.replay.empty())
         if (const std::string error = prepareReplay(cmd); !error.empty()) return fail(error);
+    if (const std::string error = checkScriptReadable(cmd); !error.empty()) return fail(error);
     const bool interactive = !cmd.app.headless;
     if (interactive && !hasDisplay([](const char* name) { return std::getenv(name); })) {
         std::fprintf(
@@ -205,20 +245,28 @@ int main(int argc, char** argv) {
     }
     if (!resourcesFound()) return 2;
 
-    settleDataFolder(cmd);
+    std::string temporaryDataFolder;
+    if (!settleDataFolder(cmd, temporaryDataFolder)) return 2;
     // A recording replays only with the seed it was made with: it needs one it can write down.
     if (!cmd.record.empty() && !cmd.launch.seed) cmd.launch.seed = static_cast<long>(std::time(nullptr) % 1000000);
     launchOptions() = cmd.launch;
     if (!cmd.launch.verbose) eng::setLogStderrLevel(eng::LogLevel::Warning);
     LogFile logFile;
     if (logFile.open(eng::FileUtils::getInstance()->getWritablePath()))
-        eng::setLogSink([&logFile](const std::string& line) { logFile.write(line); });
+        eng::setLogRecordSink([&logFile](const std::string& line) { logFile.write(line); });
     // A data folder that cannot be made was already said, with its path, by FileUtils.
     else if (eng::FileUtils::getInstance()->isWritablePathBroken())
         eng::log("logging to standard error only");
     else
         eng::log("can't write the log file in %s; logging to standard error only",
                  eng::FileUtils::getInstance()->getWritablePath().c_str());
+    if (!temporaryDataFolder.empty())
+        eng::logInfo("headless without --data-dir: playing in the new data folder %s", temporaryDataFolder.c_str());
+    moveKitDownloadsToTheCache();
+    // A photo write cut short by a crash leaves its temporary behind: gone at the next start.
+    for (const std::string& folder : {eng::FileUtils::getInstance()->getWritablePath(), DesktopHost::picturesFolder()})
+        if (int removed = HostFiles::removeLeftoverPictureTemporaries(folder))
+            eng::logInfo("removed %d unfinished picture file(s) from %s", removed, folder.c_str());
     if (cmd.resetProgress) resetProgress();
     if (!cmd.lang.empty()) eng::Device::setLanguageOverride(cmd.lang);
     if (cmd.launch.mute) eng::AudioEngine::setSoundDeviceAllowed(false);
@@ -250,6 +298,6 @@ int main(int argc, char** argv) {
     }
     // A run that never stepped a frame still holds what the launch autoreleased.
     eng::AutoreleasePool::getInstance().clear();
-    eng::setLogSink(nullptr);
+    eng::setLogRecordSink(nullptr);
     return status;
 }

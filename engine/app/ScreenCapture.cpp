@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
+#include "engine/platform/DurableFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Image.h"
@@ -50,8 +51,11 @@ void ScreenCapture::deliver(const Image* frame, Scheduler* scheduler) {
     // off the main thread.
     std::thread thread([image = *frame, requests = std::move(requests), scheduler, done]() mutable {
         for (Request& r : requests) {
-            const bool saved = image.saveToPNG(r.path);
-            if (!saved) log("can't write captured screen %s", r.path.c_str());
+            // Written beside the file and renamed over it: a crash or a full disk leaves the
+            // previous picture or the new one, never a broken file.
+            std::string png, error;
+            const bool saved = image.encodePNG(png) && durable::replaceFile(r.path, png, &error);
+            if (!saved) log("can't write captured screen %s%s%s", r.path.c_str(), error.empty() ? "" : ": ", error.c_str());
             if (r.callback)
                 scheduler->performFunctionInMainThread([r = std::move(r), saved] { r.callback(saved, r.path); });
         }

@@ -134,6 +134,41 @@ bool Image::saveToPNG(const std::string& fullPath) const {
     return false;
 }
 
+namespace {
+// An SDL stream that appends whatever is written to a string: PNG encoding goes to memory.
+size_t appendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+Sint64 stringSize(SDL_RWops* rw) { return Sint64(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); }
+// Writing only ever appends: a seek reports the end and moves nowhere else.
+Sint64 seekAtEnd(SDL_RWops* rw, Sint64, int) { return stringSize(rw); }
+size_t readNothing(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int closeStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+}  // namespace
+
+bool Image::encodePNG(std::string& out) const {
+    out.clear();
+    if (empty()) return false;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                                          32, width_ * 4, kByteOrderRGBA));
+    if (!surface) return false;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->size = stringSize;
+    rw->seek = seekAtEnd;
+    rw->read = readNothing;
+    rw->write = appendToString;
+    rw->close = closeStream;
+    rw->hidden.unknown.data1 = &out;
+    const bool written = IMG_SavePNG_RW(surface.get(), rw, 1) == 0;
+    if (!written) out.clear();
+    return written && !out.empty();
+}
+
 uint32_t Image::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;

@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -11,6 +12,9 @@ namespace {
 // is still inside the sink it replaced.
 std::recursive_mutex gLogMutex;
 LogSink gSink;
+LogSink gRecordSink;
+// Lines are stamped with the time since this moment, as near the start as the process gets.
+const std::chrono::steady_clock::time_point gStart = std::chrono::steady_clock::now();
 bool gQuiet = false;
 LogLevel gStderrLevel = LogLevel::Info;
 
@@ -29,9 +33,21 @@ std::string formatLine(const char* format, va_list args) {
 }
 }  // namespace
 
+std::string stampLogLine(double seconds, LogLevel level, const std::string& text) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%9.3f %s ", seconds, level == LogLevel::Info ? "INFO" : "WARN");
+    return stamp + text;
+}
+
 void logLine(const std::string& line, LogLevel level) {
     std::lock_guard<std::recursive_mutex> lock(gLogMutex);
-    if (!gQuiet && level >= gStderrLevel) std::fprintf(stderr, "%s\n", line.c_str());
+    const bool toStderr = !gQuiet && level >= gStderrLevel;
+    if (toStderr || gRecordSink) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count();
+        const std::string stamped = stampLogLine(seconds, level, line);
+        if (toStderr) std::fprintf(stderr, "%s\n", stamped.c_str());
+        if (gRecordSink) gRecordSink(stamped);
+    }
     if (gSink) gSink(line);
 }
 
@@ -59,6 +75,12 @@ void setLogStderrLevel(LogLevel lowest) {
 LogSink setLogSink(LogSink sink) {
     std::lock_guard<std::recursive_mutex> lock(gLogMutex);
     std::swap(gSink, sink);
+    return sink;
+}
+
+LogSink setLogRecordSink(LogSink sink) {
+    std::lock_guard<std::recursive_mutex> lock(gLogMutex);
+    std::swap(gRecordSink, sink);
     return sink;
 }
 

@@ -64,9 +64,7 @@ std::string findResourceRoot() {
 
 std::string writablePathFromEnvironment() {
     if (const char* dir = env("MIRABEL_DATA_DIR")) return withSlash(dir);
-    if (const char* xdg = env("XDG_DATA_HOME")) return withSlash(std::string(xdg) + "/mirabel");
-    const char* home = env("HOME");
-    return withSlash(std::string(home ? home : "/tmp") + "/.local/share/mirabel");
+    return FileUtils::userFolder("XDG_DATA_HOME", ".local/share");
 }
 
 // Only regular files are read: a folder opened as a stream reports a nonsense size.
@@ -181,6 +179,33 @@ std::string FileUtils::getWritablePath() const {
 }
 
 std::string FileUtils::defaultWritablePath() { return writablePathFromEnvironment(); }
+
+std::string FileUtils::userFolder(const char* xdgVariable, const char* belowHome) {
+    // A relative value is invalid and ignored, as if unset.
+    const char* xdg = env(xdgVariable);
+    if (xdg && xdg[0] == '/') {
+        std::string base = xdg;
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        return withSlash(base + "/mirabel");
+    }
+    const char* home = env("HOME");
+    return withSlash(std::string(home ? home : "/tmp") + "/" + belowHome + "/mirabel");
+}
+
+std::string FileUtils::getCachePath() const {
+    if (cachePath_.empty()) return getWritablePath();
+    std::error_code ec;
+    if (!cacheReady_) fs::create_directories(cachePath_, ec);
+    cacheReady_ = true;
+    return cachePath_;
+}
+
+void FileUtils::setCachePath(std::string path) {
+    cachePath_ = path.empty() ? std::string() : absoluteFolder(path);
+    cacheReady_ = false;
+}
+
+void FileUtils::setConfigPath(std::string path) { configPath_ = path.empty() ? std::string() : absoluteFolder(path); }
 
 void FileUtils::setWritablePath(std::string path) {
     writablePath_ = path.empty() ? std::string() : absoluteFolder(path);

@@ -36,7 +36,7 @@ public:
     // False when missing; distinguishes an empty file from a missing one.
     bool readFile(const std::string& name, std::vector<uint8_t>& out) const;
 
-    // Ends with '/'. Default: MIRABEL_DATA_DIR, else $XDG_DATA_HOME/mirabel/, else
+    // Ends with '/'. Default: MIRABEL_DATA_DIR, else $XDG_DATA_HOME/mirabel/ (absolute only), else
     // ~/.local/share/mirabel/. Created on first use.
     std::string getWritablePath() const;
     // An empty path goes back to the default. A relative path is taken from the working
@@ -45,6 +45,18 @@ public:
     // True once getWritablePath() found that the folder cannot be created (logged once).
     bool isWritablePathBroken() const { return writableReady_ && writableBroken_; }
     static std::string defaultWritablePath();
+    // "$<xdgVariable>/mirabel/" when the variable holds an absolute path (a relative one is
+    // ignored), else "~/<belowHome>/mirabel/": FileUtils::userFolder("XDG_CACHE_HOME", ".cache").
+    static std::string userFolder(const char* xdgVariable, const char* belowHome);
+
+    // Where downloaded files that can be fetched again are kept (ends with '/', created on
+    // first use). Default: the writable folder; the desktop shell sets its own.
+    std::string getCachePath() const;
+    void setCachePath(std::string path);
+    // The folder of the user's settings files, read before the writable folder's; empty
+    // (the default) when there is none.
+    const std::string& getConfigPath() const { return configPath_; }
+    void setConfigPath(std::string path);
     // Value of "--data-dir DIR" or "--data-dir=DIR" in argv, empty when absent.
     static std::string dataDirFromArgs(int argc, const char* const* argv);
 
@@ -67,6 +79,8 @@ private:
     mutable std::string writablePath_;
     mutable bool writableReady_ = false;
     mutable bool writableBroken_ = false;
+    std::string cachePath_, configPath_;
+    mutable bool cacheReady_ = false;
 };
 
 }  // namespace eng

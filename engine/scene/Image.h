@@ -14,6 +14,8 @@ public:
     bool initWithBytes(const uint8_t* data, size_t size);
     bool initWithRGBA(int width, int height, std::vector<uint8_t> rgba);
     bool saveToPNG(const std::string& fullPath) const;
+    // The PNG file's bytes in `out`, for a caller that writes them its own way (atomically).
+    bool encodePNG(std::string& out) const;
     // Frees what the image library keeps for the calling thread (its last error message);
     // a worker thread that decoded pictures calls it before it ends.
     static void releaseThreadState();

@@ -73,7 +73,7 @@ Upgrade::~Upgrade() {
 }
 
 bool Upgrade::init() {
-    eng::logInfo("**********************************Upgrade");
+    eng::logInfo("Upgrade: checking the content");
     setAsideUntriedContent();
     initDownloadDir();
     upgrade();

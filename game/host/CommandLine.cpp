@@ -29,13 +29,16 @@ bool parseLong(const std::string& text, long& out) {
     return errno == 0 && end == text.c_str() + text.size();
 }
 
-// "WxH" with both numbers above zero.
+// The largest side of a frame or window, in pixels.
+constexpr long kMaxSide = 16384;
+
+// "WxH" with both numbers from 1 to kMaxSide.
 bool parseSize(const std::string& text, int& w, int& h) {
     size_t x = text.find('x');
     if (x == std::string::npos) return false;
     long a = 0, b = 0;
     if (!parseLong(text.substr(0, x), a) || !parseLong(text.substr(x + 1), b)) return false;
-    if (a <= 0 || b <= 0 || a > 16384 || b > 16384) return false;
+    if (a <= 0 || b <= 0 || a > kMaxSide || b > kMaxSide) return false;
     w = int(a);
     h = int(b);
     return true;
@@ -43,7 +46,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 
 bool sizeOption(const char* name, CommandLine& c, const std::string& v, std::string& error) {
     if (parseSize(v, c.app.width, c.app.height)) return true;
-    error = std::string(name) + ": '" + v + "' is not a size WxH with both numbers above 0";
+    error = std::string(name) + ": '" + v + "' is not a size WxH with both numbers from 1 to " + std::to_string(kMaxSide);
     return false;
 }
 

@@ -1,7 +1,10 @@
 #include "game/host/DataFolder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/platform/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +22,17 @@ std::string choose(const std::string& fromOption, const char* fromEnv, const std
     if (!fromOption.empty()) return resolve(fromOption, workingFolder);
     if (fromEnv && *fromEnv) return resolve(fromEnv, workingFolder);
     return {};
+}
+
+UserFolders userFolders(const std::string& given) {
+    if (!given.empty()) return {(fs::path(given) / "cache").string() + "/", {}};
+    return {eng::FileUtils::userFolder("XDG_CACHE_HOME", ".cache"), eng::FileUtils::userFolder("XDG_CONFIG_HOME", ".config")};
+}
+
+std::string makeTemporary(const char* tmpdir) {
+    const fs::path base = tmpdir && fs::path(tmpdir).is_absolute() ? fs::path(tmpdir) : fs::path("/tmp");
+    std::string folder = (base / "mirabel-XXXXXX").string();
+    return mkdtemp(folder.data()) ? folder : std::string();
 }
 
 std::string moveStoreAside(const std::string& storePath, long long now, std::string& error) {

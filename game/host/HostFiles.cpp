@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/DurableFile.h"
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -42,8 +44,21 @@ bool copyIntoFolder(const std::string& file, const std::string& folder) {
     fs::path target = fs::path(folder) / name;
     for (int n = 1; fs::exists(target, ec) && n < 100000; ++n)
         target = fs::path(folder) / (name.stem().string() + "-" + std::to_string(n) + name.extension().string());
-    fs::copy_file(file, target, fs::copy_options::none, ec);
-    return !ec;
+    std::string bytes;
+    return eng::durable::readFile(file, bytes) == 0 && eng::durable::replaceFile(target.string(), bytes, nullptr);
+}
+
+int removeLeftoverPictureTemporaries(const std::string& folder) {
+    static const std::string kSuffix = ".png" + eng::durable::temporaryPathFor("");
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > kSuffix.size() && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0 &&
+            it->is_regular_file(ec) && fs::remove(it->path(), ec))
+            ++removed;
+    }
+    return removed;
 }
 
 bool listContains(const std::string& listPath, const std::string& packageId) {

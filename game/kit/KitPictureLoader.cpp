@@ -178,7 +178,7 @@ KitPictureLoader::~KitPictureLoader() {
 
 eng::Texture2D* KitPictureLoader::texture(const std::string& fileName) {
     if (fileName.empty()) return nullptr;
-    std::string full = eng::FileUtils::getInstance()->getWritablePath() + fileName;
+    std::string full = eng::FileUtils::getInstance()->getCachePath() + fileName;
     if (eng::Texture2D* t = eng::TextureCache::getInstance()->getTextureForKey(full)) return t;
     std::lock_guard<std::mutex> lock(core_->mutex);
     if (core_->pending.count(full) || core_->rejected.count(full)) return nullptr;
@@ -190,7 +190,7 @@ eng::Texture2D* KitPictureLoader::texture(const std::string& fileName) {
 }
 
 void KitPictureLoader::verify(const std::string& fileName, std::function<void(bool)> done) {
-    std::string full = eng::FileUtils::getInstance()->getWritablePath() + fileName;
+    std::string full = eng::FileUtils::getInstance()->getCachePath() + fileName;
     // A new download of the same name replaces whatever was decoded or refused before.
     eng::TextureCache::getInstance()->removeTextureForKey(full);
     std::lock_guard<std::mutex> lock(core_->mutex);
@@ -211,7 +211,7 @@ void KitPictureLoader::load(const std::string& fileName, std::function<void(eng:
         done(t);
         return;
     }
-    std::string full = eng::FileUtils::getInstance()->getWritablePath() + fileName;
+    std::string full = eng::FileUtils::getInstance()->getCachePath() + fileName;
     if (!eng::FileUtils::getInstance()->isFileExist(full)) {
         done(nullptr);
         return;

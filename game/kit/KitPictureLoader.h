@@ -22,7 +22,7 @@ public:
     // Waits for the worker and drops every pending result (tests, shutdown).
     static void destroyInstance();
 
-    // The texture of a picture in the writable folder once decoded; null while it is being
+    // The texture of a picture in the cache folder once decoded; null while it is being
     // decoded (the call starts that) or when it was rejected.
     eng::Texture2D* texture(const std::string& fileName);
     // Checks and decodes a freshly downloaded file; `done(ok)` runs on the main thread. A

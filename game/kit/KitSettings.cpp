@@ -31,7 +31,8 @@ std::string trim(const std::string& s) {
 std::map<std::string, std::string> readFile() {
     std::map<std::string, std::string> out;
     auto* files = eng::FileUtils::getInstance();
-    std::string path = files->getWritablePath() + KitSettings::kFileName;
+    std::string path = files->getConfigPath() + KitSettings::kFileName;
+    if (files->getConfigPath().empty() || !files->isFileExist(path)) path = files->getWritablePath() + KitSettings::kFileName;
     if (!files->isFileExist(path)) return out;
     std::istringstream in(files->getStringFromFile(path));
     for (std::string line; std::getline(in, line);) {

@@ -4,7 +4,8 @@
 
 // Where the kit's servers are: deployment settings, never built in. Each is an origin
 // ("http://host[:port]") read from the environment or from "kit-servers.conf" in the
-// writable folder (lines "name = origin", '#' starts a comment; the environment wins).
+// user's config folder (FileUtils::getConfigPath()) if it has one, else in the writable
+// folder (lines "name = origin", '#' starts a comment; the environment wins).
 // An unset server means no request to it at all; offline runs have none.
 //
 //   name          environment variable         serves

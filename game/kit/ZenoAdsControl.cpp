@@ -135,12 +135,12 @@ void ZenoAdsControl::requestXmlConfig() {
 void ZenoAdsControl::onHttpRequestCompleted(int code, const char* text) {
     settingsInFlight_ = false;
     if (code != ZenoNetwork::kSuccess) return;
-    kitfiles::writeWholeInBackground(eng::FileUtils::getInstance()->getWritablePath() + settingsFileName_, text ? text : "");
+    kitfiles::writeWholeInBackground(eng::FileUtils::getInstance()->getCachePath() + settingsFileName_, text ? text : "");
 }
 
 void ZenoAdsControl::updateAdsConfig() {
     auto* files = eng::FileUtils::getInstance();
-    std::string path = files->getWritablePath() + settingsFileName_;
+    std::string path = files->getCachePath() + settingsFileName_;
     if (files->isFileExist(path)) {
         std::string text = files->getStringFromFile(path);
         int length = static_cast<int>(text.size());
@@ -491,7 +491,7 @@ void ZenoAdsControl::loadLocalAdInfos() {
     std::lock_guard<std::mutex> lock(cacheMutex_);
     localInfos_.clear();
     auto* files = eng::FileUtils::getInstance();
-    std::string path = files->getWritablePath() + kCacheFile;
+    std::string path = files->getCachePath() + kCacheFile;
     if (!files->isFileExist(path)) {
         createDefaultAdInfoXmlDoc();
         return;
@@ -508,7 +508,7 @@ void ZenoAdsControl::loadLocalAdInfos() {
         ZenoAdsAdStorageInfo* info = ZenoAdsAdStorageInfo::create();
         info->setAdImgUrl(ZenoBaseManagement::getNodeText(e->FirstChildElement("img_url")));
         info->setLocalFileName(ZenoBaseManagement::getNodeText(e->FirstChildElement("img_file")));
-        // The index names files that get deleted: only plain names inside the writable folder.
+        // The index names files that get deleted: only plain names inside the cache folder.
         if (!kitfiles::isPlainFileName(info->getLocalFileName())) continue;
         localInfos_.emplace_back(info);
     }
@@ -526,7 +526,7 @@ void ZenoAdsControl::checkLocalStorageFiles() {
     std::lock_guard<std::mutex> lock(cacheMutex_);
     auto* files = eng::FileUtils::getInstance();
     while (localInfos_.size() > kMaxCachedPictures) {
-        std::string path = files->getWritablePath() + localInfos_.front()->getLocalFileName();
+        std::string path = files->getCachePath() + localInfos_.front()->getLocalFileName();
         if (files->isFileExist(path)) files->removeFile(path);
         localInfos_.erase(localInfos_.begin());
     }
@@ -546,7 +546,7 @@ void ZenoAdsControl::saveLocalAdInfos() {
     if (cacheDoc_) kitfiles::writeWholeInBackground(indexPath(), indexText());
 }
 
-std::string ZenoAdsControl::indexPath() const { return eng::FileUtils::getInstance()->getWritablePath() + kCacheFile; }
+std::string ZenoAdsControl::indexPath() const { return eng::FileUtils::getInstance()->getCachePath() + kCacheFile; }
 
 std::string ZenoAdsControl::indexText() const {
     if (!cacheDoc_) return "";

@@ -89,7 +89,7 @@ void ZenoDownloader::onDownloadRequestCompleted(eng::HttpResponse* response) {
     // The body goes to disk on the kit's worker; the answer follows on the main thread,
     // unless the download was cancelled or timed out meanwhile.
     auto body = std::make_shared<std::vector<char>>(response->getResponseData());
-    std::string path = eng::FileUtils::getInstance()->getWritablePath() + fileName_;
+    std::string path = eng::FileUtils::getInstance()->getCachePath() + fileName_;
     eng::RefPtr<ZenoDownloader> self(this);
     KitPictureLoader::getInstance().runInBackground(
         [path, body] { return writeBody(path, *body) == ZenoNetwork::kSuccess; },

@@ -7,13 +7,13 @@
 #include "engine/base/Ref.h"
 #include "game/kit/ZenoNetwork.h"
 
-// One file download in flight into the writable folder, with the kit's time-out. Codes as
+// One file download in flight into the cache folder, with the kit's time-out. Codes as
 // for ZenoNetwork; 102 when the body could not be written (no partial file stays).
 class ZenoDownloader : public eng::Ref {
 public:
     static constexpr size_t kDefaultMaxBytes = 4u << 20;
 
-    // `fileName` is a plain name inside the writable folder. Null when the download could
+    // `fileName` is a plain name inside the cache folder. Null when the download could
     // not be started (not an http(s) URL, a name with a folder in it): nothing is called back.
     static ZenoDownloader* downloadFile(const char* url, const char* fileName, ZenoCallback callback,
                                         float timeout = 30.0f, size_t maxBytes = kDefaultMaxBytes);

@@ -27,10 +27,10 @@ ZenoRecommendControl*& slot() {
     return instance;
 }
 
-void removeWritable(const std::string& name) {
+void removeCached(const std::string& name) {
     if (!kitfiles::isPlainFileName(name)) return;
     auto* files = eng::FileUtils::getInstance();
-    std::string path = files->getWritablePath() + name;
+    std::string path = files->getCachePath() + name;
     if (files->isFileExist(path)) files->removeFile(path);
 }
 
@@ -164,7 +164,7 @@ void ZenoRecommendControl::createDefaultRecomInfoXmlDoc() {
 void ZenoRecommendControl::loadLocalRecomInfos() {
     clearRecomInfos();
     auto* files = eng::FileUtils::getInstance();
-    std::string path = files->getWritablePath() + kIndexFile;
+    std::string path = files->getCachePath() + kIndexFile;
     if (!files->isFileExist(path)) {
         createDefaultRecomInfoXmlDoc();
         return;
@@ -187,7 +187,7 @@ void ZenoRecommendControl::loadLocalRecomInfos() {
         info->rect_img_file = childText(e, "rect_img_file");
         info->recom_url = childText(e, "recom_url");
         info->state = std::strtol(childText(e, "state").c_str(), nullptr, 10) == 1;
-        // The index names files that get deleted and shown: only plain names in the writable folder.
+        // The index names files that get deleted and shown: only plain names in the cache folder.
         bool filesOk = (info->tri_img_file.empty() || kitfiles::isPlainFileName(info->tri_img_file)) &&
                        (info->rect_img_file.empty() || kitfiles::isPlainFileName(info->rect_img_file));
         if (filesOk) infos_.emplace_back(info);
@@ -200,8 +200,8 @@ void ZenoRecommendControl::checkRecomLocalStorageFiles() {
             ++i;
             continue;
         }
-        removeWritable(infos_[i]->tri_img_file);
-        removeWritable(infos_[i]->rect_img_file);
+        removeCached(infos_[i]->tri_img_file);
+        removeCached(infos_[i]->rect_img_file);
         if (current_ == infos_[i].get()) current_ = nullptr;
         infos_.erase(infos_.begin() + static_cast<long>(i));
     }
@@ -226,7 +226,7 @@ void ZenoRecommendControl::saveLocalRecomInfos() {
     if (indexDoc_) kitfiles::writeWholeInBackground(indexPath(), indexText());
 }
 
-std::string ZenoRecommendControl::indexPath() const { return eng::FileUtils::getInstance()->getWritablePath() + kIndexFile; }
+std::string ZenoRecommendControl::indexPath() const { return eng::FileUtils::getInstance()->getCachePath() + kIndexFile; }
 
 std::string ZenoRecommendControl::indexText() const {
     if (!indexDoc_) return "";

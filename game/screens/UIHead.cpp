@@ -126,7 +126,7 @@ void UIHead::initLayer() {
         if (auto* sprite = layout_->findWithByName<eng::Sprite>(node)) sprite->setSpriteFrame(withSuffix(pattern, suffix));
 
     std::string version = eng::UserDefault::getInstance()->getStringForKey(TRUserData::kContentVersion, "1.1.1");
-    eng::logInfo("**************************************%s", version.c_str());
+    eng::logInfo("title: content version %s", version.c_str());
     bool freeVisible = freeGemsVisibleForVersion(version);
     if (eng::Node* free = layout_->findWithByName("Button_Free")) free->setVisible(freeVisible);
     if (freeVisible) {

@@ -17,14 +17,24 @@ check() {  # check NAME COMMAND...: the command must succeed
 contains() { grep -qF -- "$2" "$1"; }
 headless=("$game" --headless --no-host-overlays)
 
-# Unknown options and bad values: a message naming the argument, the usage, status 2.
-"$game" --bogus >out.txt 2>err.txt; status=$?
-check "unknown option exits 2" test $status -eq 2
-check "unknown option is named" contains err.txt "mirabel: unknown option '--bogus'"
-check "usage follows" contains err.txt "--window-size WxH"
-"${headless[@]}" --size 0x0 >/dev/null 2>err.txt; status=$?
-check "--size 0x0 is refused" test $status -eq 2
-check "--size is named" contains err.txt "--size: '0x0'"
+# Usage mistakes: one line naming the argument and pointing at --help, status 2. A script
+# or a recording that cannot be read is such a mistake too.
+echo 'wait 1' >one.script
+while IFS='|' read -r args message; do
+  read -r -a words <<<"$args"
+  "$game" "${words[@]}" >out.txt 2>err.txt; status=$?
+  check "$args: status 2" test $status -eq 2
+  check "$args: one line" test "$(wc -l <err.txt)" -eq 1
+  check "$args: names it" contains err.txt "mirabel: $message"
+  check "$args: points at --help" contains err.txt "(try 'mirabel --help')"
+done <<'T'
+--bogus|unknown option '--bogus'
+--headless --size 0x0|--size: '0x0' is not a size WxH with both numbers from 1 to 16384
+--window-size 20000x600|--window-size: '20000x600' is not a size WxH with both numbers from 1 to 16384
+--headless --script missing.script|--script: can't read missing.script
+--replay missing.rec|--replay: can't read missing.rec
+--record one.script --headless --script one.script|--record: 'one.script' is the script being played
+T
 "$game" --help >help.txt 2>/dev/null; status=$?
 check "--help to standard output, status 0" test $status -eq 0
 check "--help lists --seed" contains help.txt "--seed N"
@@ -51,11 +61,41 @@ check "second run finds the progress" "${headless[@]}" --data-dir rel --script s
 (cd elsewhere && MIRABEL_DATA_DIR=../rel "${headless[@]}" --script ../still-off.script 2>../err.txt)
 check "MIRABEL_DATA_DIR relative to the working folder" test $? -eq 0
 check "the store was never moved aside" test -z "$(ls rel | grep unreadable)"
-check "the whole log is in mirabel.log" contains rel/mirabel.log "**************************************"
+check "the whole log is in mirabel.log" contains rel/mirabel.log "title: content version"
 check "the previous run's log is kept" test -f rel/mirabel.log.1
-check "standard error has no plain notes" test -z "$(grep -F '*****' err.txt)"
+check "standard error has no plain notes" test -z "$(grep -F 'title: content version' err.txt)"
 "${headless[@]}" --data-dir rel --verbose --script still-off.script 2>err.txt
-check "--verbose puts them there" contains err.txt "**************************************"
+check "--verbose puts them there" contains err.txt "title: content version"
+# Every line says when (seconds since the start) and how bad, then the text as logged.
+stamped='^ *[0-9]+\.[0-9]{3} (INFO|WARN) '
+check "every log line is stamped" test -z "$(grep -Ev "$stamped" rel/mirabel.log)"
+check "so is standard error's" test -z "$(grep -Ev "$stamped" err.txt)"
+check "no decorated lines" test -z "$(grep -F '*****' rel/mirabel.log)"
+
+# Headless without --data-dir: a new folder in TMPDIR, never the player's data folder.
+mkdir -p home tmp
+env -u MIRABEL_DATA_DIR -u XDG_DATA_HOME HOME="$PWD/home" TMPDIR="$PWD/tmp" "${headless[@]}" --script off.script
+check "a headless run without --data-dir plays" test $? -eq 0
+check "the player's data folder is untouched" test ! -e home/.local/share/mirabel
+check "the run had a temporary folder" test "$(ls -d tmp/mirabel-* | wc -l)" -eq 1
+check "said in its log" contains "$(ls -d tmp/mirabel-* | head -n 1)/mirabel.log" "playing in the new data folder $PWD/tmp/mirabel-"
+
+# The kit's downloads that a data folder holds move to its cache folder.
+mkdir -p cached
+echo 'not a picture' >cached/0123456789abcdef0123456789abcdef.png
+check "a run with old downloads in its data folder" "${headless[@]}" --data-dir cached --frames 1
+check "they moved to the cache" test -f cached/cache/0123456789abcdef0123456789abcdef.png
+check "with a log line" contains cached/mirabel.log "moved 1 downloaded kit file(s)"
+
+# --screenshot into a folder that does not exist yet makes it.
+check "--screenshot into a new folder" "${headless[@]}" --data-dir shot --frames 1 --screenshot new/shots/last.png
+check "the picture is there" test -s new/shots/last.png
+
+# A photo write a crash cut short leaves a temporary: it goes at the next start.
+mkdir -p leftover
+echo half >leftover/GamePic_3.png.tmp
+check "a start after a cut-short photo" "${headless[@]}" --data-dir leftover --frames 1
+check "the temporary is gone" test ! -e leftover/GamePic_3.png.tmp
 
 # --reset-progress moves the store aside and starts from first-run values.
 cat >fresh.script <<'S'

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <unistd.h>
 
 #include "engine/app/HeadlessContext.h"
 #include "engine/app/ScreenCapture.h"
+#include "engine/platform/DurableFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -79,4 +82,34 @@ TEST_F(CaptureTest, UnwritablePathAnswersFalse) {
     EXPECT_FALSE(a.ok);
     EXPECT_EQ(a.path, (dir_ / "no-such-folder/GamePic_1.png").string());
     EXPECT_FALSE(std::filesystem::exists(a.path));
+}
+
+// A photo replaces the previous one of its name in one step: a write that fails (as a kill
+// or a full disk would stop it) leaves the old picture whole and no temporary beside it.
+TEST_F(CaptureTest, AFailedWriteKeepsThePreviousPhotoWhole) {
+    const std::filesystem::path photo = dir_ / "GamePic_2.png";
+    std::ofstream(photo, std::ios::binary) << "the previous photo";
+    auto contents = [&photo] {
+        std::ifstream in(photo, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* call : {"write", "fsync", "rename"}) {
+        durable::setFileCallHook([call](const char* c) { return std::string(c) == call ? EIO : 0; });
+        Answer a;
+        captureScreen(recordInto(a), "GamePic_2.png");
+        finish(a);
+        durable::setFileCallHook(nullptr);
+        ASSERT_EQ(a.calls, 1) << call;
+        EXPECT_FALSE(a.ok) << call;
+        EXPECT_EQ(contents(), "the previous photo") << call;
+        EXPECT_FALSE(std::filesystem::exists(durable::temporaryPathFor(photo.string()))) << call;
+    }
+    Answer a;
+    captureScreen(recordInto(a), "GamePic_2.png");
+    finish(a);
+    EXPECT_TRUE(a.ok);
+    Image saved;
+    ASSERT_TRUE(saved.initWithFile(photo.string()));
+    EXPECT_EQ(saved.pixelAt(80, 120), 0x0080ffffu);
+    EXPECT_FALSE(std::filesystem::exists(durable::temporaryPathFor(photo.string())));
 }

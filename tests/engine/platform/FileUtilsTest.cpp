@@ -77,6 +77,7 @@ TEST_F(FileUtilsTest, WritablePathFollowsOverrideThenXdgThenHome) {
         {"/d/override", "/x", "/h", "/d/override/"},
         {nullptr, "/x/data", "/h", "/x/data/mirabel/"},
         {"", "", "/h/me", "/h/me/.local/share/mirabel/"},
+        {nullptr, "relative/data", "/h", "/h/.local/share/mirabel/"},
     };
     const char* names[] = {"MIRABEL_DATA_DIR", "XDG_DATA_HOME", "HOME"};
     std::string saved[3];
@@ -91,6 +92,37 @@ TEST_F(FileUtilsTest, WritablePathFollowsOverrideThenXdgThenHome) {
     fu_->setWritablePath(other_ / "nested/data");
     EXPECT_EQ(fu_->getWritablePath(), other_ / "nested/data/");
     EXPECT_TRUE(std::filesystem::is_directory(other_ / "nested/data"));
+}
+
+TEST_F(FileUtilsTest, UserFoldersFollowAnAbsoluteXdgVariableElseHome) {
+    struct Case { const char* variable; const char* value; const char* belowHome; const char* expected; };
+    const Case cases[] = {
+        {"XDG_CACHE_HOME", "/x/cache", ".cache", "/x/cache/mirabel/"},
+        {"XDG_CACHE_HOME", nullptr, ".cache", "/h/.cache/mirabel/"},
+        {"XDG_CACHE_HOME", "", ".cache", "/h/.cache/mirabel/"},
+        {"XDG_CACHE_HOME", "cache", ".cache", "/h/.cache/mirabel/"},
+        {"XDG_CONFIG_HOME", "/x/config/", ".config", "/x/config/mirabel/"},
+        {"XDG_CONFIG_HOME", "./config", ".config", "/h/.config/mirabel/"},
+    };
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/h", 1);
+    for (const Case& c : cases) {
+        const char* saved = std::getenv(c.variable);
+        const std::string keep = saved ? saved : "";
+        c.value ? setenv(c.variable, c.value, 1) : unsetenv(c.variable);
+        EXPECT_EQ(FileUtils::userFolder(c.variable, c.belowHome), c.expected) << c.variable << "=" << (c.value ? c.value : "(unset)");
+        saved ? setenv(c.variable, keep.c_str(), 1) : unsetenv(c.variable);
+    }
+    savedHome.empty() ? unsetenv("HOME") : setenv("HOME", savedHome.c_str(), 1);
+
+    // Without a cache folder of its own the cache is the writable folder; one that is set is
+    // made on first use.
+    fu_->setWritablePath(other_ / "data");
+    EXPECT_EQ(fu_->getCachePath(), other_ / "data/");
+    fu_->setCachePath(other_ / "cache");
+    EXPECT_EQ(fu_->getCachePath(), other_ / "cache/");
+    EXPECT_TRUE(std::filesystem::is_directory(other_ / "cache"));
+    EXPECT_EQ(fu_->getConfigPath(), "");
 }
 
 TEST_F(FileUtilsTest, DataDirOptionIsReadInBothSpellings) {

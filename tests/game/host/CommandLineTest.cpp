@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -7,6 +8,7 @@
 #include "game/host/CommandLine.h"
 #include "game/host/DataFolder.h"
 #include "game/host/LogFile.h"
+#include "game/kit/KitCache.h"
 
 namespace {
 using Outcome = CommandLine::Outcome;
@@ -77,6 +79,7 @@ TEST(CommandLine, BadArgumentsFailNamingTheArgument) {
         {{"--headless", "--size", "-5x10"}, "--size: '-5x10'"},
         {{"--size", "640"}, "--size: '640'"},
         {{"--window-size", "x"}, "--window-size: 'x'"},
+        {{"--window-size", "16385x600"}, "--window-size: '16385x600' is not a size WxH with both numbers from 1 to 16384"},
         {{"--lang", "fr"}, "--lang: 'fr' is not one of en, zh"},
         {{"--seed", "12abc"}, "--seed: '12abc'"},
         {{"--seed"}, "--seed: needs a value"},
@@ -163,6 +166,71 @@ TEST(DataFolder, RelativeFoldersBecomeAbsoluteOnce) {
     EXPECT_EQ(DataFolder::choose("", "envdir", "/w"), "/w/envdir");
     EXPECT_EQ(DataFolder::choose("opt", "envdir", "/w"), "/w/opt");
     EXPECT_EQ(DataFolder::choose("", nullptr, "/w"), "");
+}
+
+// A data folder given to the run keeps the kit's cache inside it and reads no user config, so
+// the run is self-contained; the default one uses the user's cache and config folders.
+TEST(DataFolder, CacheAndConfigFoldersFollowTheDataFolderElseXdg) {
+    struct Case {
+        const char* given;
+        const char* cacheHome;
+        const char* configHome;
+        const char* cache;
+        const char* config;
+    };
+    const Case cases[] = {
+        {"/d/run", "/x/cache", "/x/config", "/d/run/cache/", ""},
+        {"", "/x/cache", "/x/config", "/x/cache/mirabel/", "/x/config/mirabel/"},
+        {"", nullptr, nullptr, "/h/.cache/mirabel/", "/h/.config/mirabel/"},
+        {"", "rel/cache", "./config", "/h/.cache/mirabel/", "/h/.config/mirabel/"},
+    };
+    const char* names[] = {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        had[i] = std::getenv(names[i]) != nullptr;
+        saved[i] = had[i] ? std::getenv(names[i]) : "";
+    }
+    for (const Case& c : cases) {
+        const char* values[] = {"/h", c.cacheHome, c.configHome};
+        for (int i = 0; i < 3; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        const DataFolder::UserFolders folders = DataFolder::userFolders(c.given);
+        EXPECT_EQ(folders.cache, c.cache) << c.given << " " << (c.cacheHome ? c.cacheHome : "(unset)");
+        EXPECT_EQ(folders.config, c.config) << c.given << " " << (c.configHome ? c.configHome : "(unset)");
+    }
+    for (int i = 0; i < 3; ++i) had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);
+}
+
+// A data folder from before the cache folder hands the kit's downloads over once; progress
+// and other files stay, and a file the cache already has is not overwritten.
+TEST(DataFolder, KitDownloadsMoveFromTheDataFolderToTheCache) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("mirabel-cache-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    fs::create_directories(dir / "cache");
+    const std::string picture = "0123456789abcdef0123456789abcdef.png";
+    for (const std::string& name : {picture, std::string("ZenoAdsLocal.xml"), std::string("ZenoAdSettings.xml"),
+                                    std::string("ZenoRecomInfos.xml"), std::string("settings.store"),
+                                    std::string("ZenoUserData.xml"), std::string("GamePic_0.png"),
+                                    std::string("0123456789abcdef0123456789abcdef.gif")})
+        std::ofstream(dir / "data" / name) << "old " << name;
+    std::ofstream(dir / "cache" / "ZenoRecomInfos.xml") << "newer index";
+    EXPECT_EQ(kitcache::moveInto((dir / "data").string(), (dir / "cache").string()), 3);
+    std::vector<std::string> data, cache;
+    for (const auto& e : fs::directory_iterator(dir / "data")) data.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir / "cache")) cache.push_back(e.path().filename());
+    std::sort(data.begin(), data.end());
+    std::sort(cache.begin(), cache.end());
+    EXPECT_EQ(data, (std::vector<std::string>{"0123456789abcdef0123456789abcdef.gif", "GamePic_0.png",
+                                              "ZenoRecomInfos.xml", "ZenoUserData.xml", "settings.store"}));
+    EXPECT_EQ(cache, (std::vector<std::string>{picture, "ZenoAdSettings.xml", "ZenoAdsLocal.xml", "ZenoRecomInfos.xml"}));
+    std::ifstream kept(dir / "cache" / "ZenoRecomInfos.xml");
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "newer index");
+    EXPECT_EQ(kitcache::moveInto((dir / "data").string(), (dir / "data").string()), 0);
+    fs::remove_all(dir);
 }
 
 TEST(DataFolder, ResetMovesTheStoreAsideUnderAFreeName) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +11,9 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
+#include "engine/platform/DurableFile.h"
 #include "game/host/DesktopHost.h"
+#include "game/host/HostFiles.h"
 #include "game/host/HostOverlays.h"
 #include "game/host/ParentalGate.h"
 #include "engine/scene/Label.h"
@@ -90,6 +94,30 @@ TEST_F(Host, PhotosAreCopiedIntoThePicturesFolder) {
     EXPECT_EQ(readLines(dataPath("pictures") + "/Mirabel/GamePic_1-1.png"), (std::vector<std::string>{"newer bytes"}));
     app.saveImageToPhotos(dataPath("missing.png"));
     EXPECT_TRUE(logged("host: cannot save"));
+}
+
+// A copy goes through a temporary renamed into place; what a crash left half-written is
+// removed at the next start, and nothing else in the folder is touched.
+TEST_F(Host, AFailedGalleryCopyLeavesNothingAndLeftoverTemporariesGo) {
+    install(false);
+    std::string photo = dataPath("GamePic_4.png");
+    std::ofstream(photo) << "png bytes";
+    const std::string gallery = dataPath("pictures") + "/Mirabel";
+    eng::durable::setFileCallHook([](const char* call) { return std::string(call) == "write" ? ENOSPC : 0; });
+    app.saveImageToPhotos(photo);
+    eng::durable::setFileCallHook(nullptr);
+    EXPECT_TRUE(logged("host: cannot save"));
+    EXPECT_TRUE(std::filesystem::is_empty(gallery));
+
+    for (const char* name : {"GamePic_4.png.tmp", "GamePic_5.png.tmp", "GamePic_6.png", "settings.store.tmp"})
+        std::ofstream(gallery + "/" + name) << "half";
+    std::filesystem::create_directories(gallery + "/folder.png.tmp");
+    EXPECT_EQ(HostFiles::removeLeftoverPictureTemporaries(gallery), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(gallery)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"GamePic_6.png", "folder.png.tmp", "settings.store.tmp"}));
+    EXPECT_EQ(HostFiles::removeLeftoverPictureTemporaries(dataPath("no-such-folder")), 0);
 }
 
 TEST_F(Host, InstalledAppsComeFromTheListFile) {

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/FileUtils.h"
 
 #include "game/app/LaunchOptions.h"
 #include "game/kit/KitFixture.h"
@@ -44,5 +47,18 @@ TEST_F(KitSettingsTest, FileThenEnvironmentThenOffline) {
     for (int s = 0; s < KitSettings::kServerCount; ++s)
         EXPECT_FALSE(settings().isConfigured(static_cast<KitSettings::Server>(s))) << s;
     EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(), [](const std::string& l) { return l.find("offline") != std::string::npos; }), 1);
+}
+
+// The user's config folder is read first; without the file there, the data folder's counts.
+TEST_F(KitSettingsTest, ConfigFolderFirstThenTheDataFolder) {
+    writeAll(dataPath(KitSettings::kFileName), "server = http://127.0.0.1:9000\n");
+    std::filesystem::create_directories(dataPath("config"));
+    eng::FileUtils::getInstance()->setConfigPath(dataPath("config"));
+    EXPECT_EQ(settings().origin(KitSettings::Feed), "http://127.0.0.1:9000");
+    writeAll(dataPath("config/") + KitSettings::kFileName, "feed = http://127.0.0.1:9005\n");
+    EXPECT_EQ(settings().origin(KitSettings::Feed), "http://127.0.0.1:9005");
+    EXPECT_EQ(settings().origin(KitSettings::HouseAds), "");
+    eng::FileUtils::getInstance()->setConfigPath("");
+    EXPECT_EQ(settings().origin(KitSettings::HouseAds), "http://127.0.0.1:9000");
 }
 }  // namespace

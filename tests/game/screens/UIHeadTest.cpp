@@ -79,7 +79,7 @@ TEST_F(TitleScreen, TitleAndCornerButtonsFlyIn) {
     EXPECT_FLOAT_EQ(play->getScale(), 1.0f);
     EXPECT_TRUE(find(head, "Start_Sub")->isVisible());
     EXPECT_NEAR(find(head, "Panel_Title")->getPositionY(), visible.height * 0.8f, 5.01f);
-    EXPECT_TRUE(logged("**************************************1.1.1"));
+    EXPECT_TRUE(logged("title: content version 1.1.1"));
     EXPECT_TRUE(find(head, "Button_Free")->isVisible());
 }
 
