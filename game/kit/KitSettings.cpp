@@ -143,7 +143,9 @@ std::string KitSettings::originOf(const std::string& url) {
         host = authority.substr(0, portColon);
         port = authority.substr(portColon + 1);
         if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return "";
-        port = std::to_string(std::stoi(port));
+        int number = std::stoi(port);
+        if (number < 1 || number > 65535) return "";
+        port = std::to_string(number);
     }
     if (host.empty() || (host.front() == '[') != (host.back() == ']')) return "";
     if (port.empty()) port = scheme == "http" ? "80" : "443";

@@ -252,7 +252,7 @@ TEST_F(Host, StandInAdsSpeakTheGamesLanguage) {
         eng::Device::setLanguageOverride(c.lang);
         LocaLanguage::reset();
         LocaLanguage::getInstance()->initLanguage();
-        install(true);
+        install(true, true);
         app.setPlatformAdVisible(true);
         app.showPlatformInterAd();
         std::string banner = words(words, overlay(HostOverlays::kBannerName));

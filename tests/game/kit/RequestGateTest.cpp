@@ -86,7 +86,12 @@ TEST_F(RequestGateTest, OnlyConfiguredServersAreAskedWhateverTheFilesName) {
 
         EXPECT_EQ(foreign.requests().size(), 0u);
         EXPECT_EQ(home.requests().size() > 0, c.homeAsked) << home.requests().size();
-        if (c.mode == Configured && c.cacheNamesHome) EXPECT_GT(home.hits("//AdvertiseInterface/request"), 0u);
+        auto houseAds = [&] {
+            auto seen = home.requests();
+            return std::count_if(seen.begin(), seen.end(),
+                                 [](const auto& r) { return r.path.rfind("//AdvertiseInterface/request", 0) == 0; });
+        };
+        EXPECT_EQ(houseAds() > 0, c.mode == Configured && c.cacheNamesHome);
         if (c.mode == Configured) EXPECT_EQ(gateLines(foreignOrigin), 1u);
         if (c.mode != Configured && c.cacheNamesHome) EXPECT_EQ(gateLines(homeOrigin), 1u);
         resetKit();
