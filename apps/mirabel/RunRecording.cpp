@@ -45,6 +45,7 @@ std::string RunRecording::replayOptions(const CommandLine& cmd, int width, int h
                           std::to_string(width) + "x" + std::to_string(height);
     if (cmd.launch.offline) options += " --offline";
     if (!cmd.overlays) options += " --no-host-overlays";
+    if (cmd.demoAds) options += " --demo-ads";
     return options;
 }
 

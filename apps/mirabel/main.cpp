@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
         AppDelegate game;
         DesktopHost::Options host;
         host.drawOverlays = cmd.overlays;
+        host.demoAds = cmd.demoAds;
         host.openLinks = interactive;
         DesktopHost::getInstance().install(host);
 

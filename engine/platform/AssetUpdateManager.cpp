@@ -15,6 +15,7 @@
 #include "engine/platform/CurlOptions.h"
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/RequestGate.h"
 #include "engine/platform/UpdateManifest.h"
 
 namespace eng {
@@ -246,6 +247,14 @@ bool AssetUpdateManager::update() {
     auto post = [queue, alive](std::function<void()> fn) {
         queue->post([alive, fn] { if (alive.lock()) fn(); });
     };
+    // Refused by the gate (which logs why): fails as if no server answered, nothing is sent.
+    if (!isRequestAllowed(versionFileUrl_) || !isRequestAllowed(packageUrl_)) {
+        std::promise<void> refused;
+        posted_ = refused.get_future();
+        post([this] { finish(false, AssetUpdateError::Network); });
+        refused.set_value();
+        return true;
+    }
     Job job{packageUrl_, versionFileUrl_, storagePath_, connectTimeoutMs_, publicKey_, packagedVersion_, limits_, cancel_,
             [post, this](int percent) { post([this, percent] { if (delegate_) delegate_->onProgress(percent); }); }};
     std::promise<void> done;

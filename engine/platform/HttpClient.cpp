@@ -6,6 +6,7 @@
 #include "engine/platform/CurlWorker.h"
 #include "engine/platform/HttpTransfer.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/RequestGate.h"
 
 namespace eng {
 namespace {
@@ -67,6 +68,11 @@ void HttpClient::send(HttpRequest* request) {
         if (headerLineIsSafe(line)) continue;
         log("HttpClient: request to %s refused: a header holds a line break or a NUL byte", job.url.c_str());
         refuse(job, "header holds a line break or a NUL byte");
+        return;
+    }
+    // The gate says why in its own log line.
+    if (!isRequestAllowed(job.url)) {
+        refuse(job, "refused by the request gate");
         return;
     }
     worker_->add(std::move(job));

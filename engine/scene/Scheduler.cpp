@@ -183,6 +183,7 @@ void Scheduler::runPostedFunctions() { queue_->runPending(); }
 void Scheduler::update(float dt) {
     dt *= timeScale_;
     bool outer = !impl_->walking;
+    if (outer) elapsed_ += dt;
     impl_->walking = true;
     impl_->runUpdates(dt);
     impl_->runTimers(dt);

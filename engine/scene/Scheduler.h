@@ -52,6 +52,9 @@ public:
 
     // One frame: per-frame updates, then timers, then tasks posted from other threads.
     void update(float dt);
+    // Seconds that update() has moved this scheduler on (scaled), so play time: a paused
+    // director does not update it.
+    double getElapsedTime() const { return elapsed_; }
     // Runs the tasks posted so far (update() ends with it; a paused director calls it alone).
     void runPostedFunctions();
 
@@ -61,6 +64,7 @@ private:
     MainThreadQueue* queue_;
     bool ownsQueue_;
     float timeScale_ = 1.0f;
+    double elapsed_ = 0.0;
 };
 
 // The scheduler whose performFunctionInMainThread() carries results of worker threads to the

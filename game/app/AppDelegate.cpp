@@ -8,12 +8,14 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "game/app/HostBridge.h"
 #include "game/app/KitHooks.h"
 #include "game/app/LaunchOptions.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/UILogo.h"
 #include "game/frame/Upgrade.h"
+#include "game/kit/KitSettings.h"
 #include "game/kit/ZenoKit.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/ToolHelper.h"
@@ -84,13 +86,14 @@ void AppDelegate::setPlatformAdVisible(bool visible) { callHost("showAdView", "(
 
 void AppDelegate::setPlatformAdPos(int code) { callHost("setAdViewPos", "(I)V", {code}, "Ad error"); }
 
-void AppDelegate::showPlatformInterAd() {
+bool AppDelegate::showPlatformInterAd() {
     if (!HostBridge::getInstance().findMethod(HostBridge::kHostClass, "showInterAdView", "()V")) {
         eng::log("intAd error");
-        return;
+        return false;
     }
     eng::logInfo("show intAd");
     callHost("showInterAdView", "()V", {}, "intAd error");
+    return true;
 }
 
 void AppDelegate::trackEventWithParams(const std::string& name, int value, const std::string& params) {
@@ -126,12 +129,19 @@ bool AppDelegate::getRandomBool(float percent) {
 }
 
 void AppDelegate::showInterAD() {
-    if (getRandomBool(10)) {
-        if (kit_) kit_->showFullScreenAd();
-        else eng::log("kit full-screen ad is not built yet");
+    // Drawn first, gap or not, so that the rest of the run's random draws stay as they were.
+    bool kitAd = getRandomBool(10);
+    double now = eng::Director::getInstance()->getScheduler()->getElapsedTime();
+    float gap = KitSettings::getInstance().interstitialMinGap();
+    if (lastFullScreenAdAt_ >= 0.0 && now - lastFullScreenAdAt_ < gap) {
+        eng::logInfo("full-screen ad skipped: %.0f s since the last one, the gap is %.0f s", now - lastFullScreenAdAt_, gap);
         return;
     }
-    showPlatformInterAd();
+    bool shown = false;
+    if (!kitAd) shown = showPlatformInterAd();
+    else if (kit_) shown = kit_->showFullScreenAd();
+    else eng::log("kit full-screen ad is not built yet");
+    if (shown) lastFullScreenAdAt_ = now;
 }
 
 void AppDelegate::showTriangleRecommendLayer(eng::Node* parent, int zOrder) {

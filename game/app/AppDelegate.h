@@ -28,7 +28,8 @@ public:
     // Host operations.
     void setPlatformAdVisible(bool visible);
     void setPlatformAdPos(int code);
-    void showPlatformInterAd();
+    // False when the host has no interstitial.
+    bool showPlatformInterAd();
     void trackEventWithParams(const std::string& name, int value, const std::string& params);
     void trackEvent(const std::string& name) { trackEventWithParams(name, 0, ""); }
     void saveImageToPhotos(const std::string& path);
@@ -41,6 +42,8 @@ public:
     // An int in [a, b] from the 48-bit generator, and a chance in per cent.
     static int getRandomInt(int a, int b);
     static bool getRandomBool(float percent);
+    // One full-screen ad (the kit's or the host's), unless the last one shown is less than
+    // the deployment's minimum gap of play time ago (KitSettings::interstitialMinGap).
     void showInterAD();
     void showTriangleRecommendLayer(eng::Node* parent, int zOrder);
     void showQuitRecommendLayer(eng::Node* parent, int zOrder, eng::EventListenerKeyboard* keyboard);
@@ -71,4 +74,5 @@ private:
     int adPos_ = 0;
     KitHooks* kit_ = nullptr;
     UrlGate urlGate_;
+    double lastFullScreenAdAt_ = -1.0;  // the scheduler's play time; negative: none yet
 };

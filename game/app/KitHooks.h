@@ -13,7 +13,8 @@ public:
     virtual void setBannerViewParent(eng::Node* parent) = 0;
     virtual void setBannerViewPosMode(int mode) = 0;
     virtual void setBannerViewVisible(bool visible) = 0;
-    virtual void showFullScreenAd() = 0;
+    // True when a full-screen ad was ready and is shown.
+    virtual bool showFullScreenAd() = 0;
     virtual void showTriangleRecommendLayer(eng::Node* parent, int zOrder) = 0;
     virtual void showQuitRecommendLayer(eng::Node* parent, int zOrder, eng::EventListenerKeyboard* keyboard) = 0;
 };

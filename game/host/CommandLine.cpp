@@ -150,6 +150,10 @@ const Option kOptions[] = {
      }},
     {"--no-host-overlays", nullptr, "keep the banner, the full-screen ad and the grown-ups' check off the picture",
      [](CommandLine& c, const std::string&, std::string&) { return !(c.overlays = false); }},
+    {"--demo-ads", nullptr,
+     "show grey stand-ins where a phone shows its ad network's banner and full-screen ads (by default "
+     "the desktop shows none)",
+     [](CommandLine& c, const std::string&, std::string&) { return c.demoAds = true; }},
     {"--first-frame-time", nullptr, "print the monotonic clock at the logo's first frame and exit (runs headless)",
      [](CommandLine& c, const std::string&, std::string&) { return c.firstFrameTime = c.app.headless = true; }},
 };
@@ -229,6 +233,7 @@ CommandLine::Result CommandLine::applyRecordedOptions(const std::string& fileTex
     }
     c.launch.offline = c.launch.offline || recorded.launch.offline;
     c.overlays = c.overlays && recorded.overlays;
+    c.demoAds = c.demoAds || recorded.demoAds;
     return {};
 }
 

@@ -14,6 +14,7 @@ struct CommandLine {
     LaunchOptions launch;
     std::string script, out = ".", dataDir, lang, screenshot, record, replay;
     bool overlays = true;
+    bool demoAds = false;
     bool firstFrameTime = false;
     bool fullscreen = false;
     bool resetProgress = false;
@@ -31,8 +32,8 @@ struct CommandLine {
     static Result parse(const std::vector<std::string>& args, CommandLine& out);
 
     // --replay: takes the options of the recording's "# options:" line (`fileText` is the
-    // file) for what the command line leaves open (seed, language, size), and its --offline
-    // and --no-host-overlays; nothing else of the line is taken (the file may come from
+    // file) for what the command line leaves open (seed, language, size), and its --offline,
+    // --no-host-overlays and --demo-ads; nothing else of the line is taken (the file may come from
     // anyone). Fails when the file has no such line or it does not parse.
     static Result applyRecordedOptions(const std::string& fileText, CommandLine& c);
 

@@ -73,18 +73,19 @@ void DesktopHost::registerMethods() {
     bridge.registerMethod(cls, "showAdView", "(I)V", [this](const auto& args) {
         record("showAdView", args);
         bannerShown_ = intArg(args, 0) != 0;
-        if (options_.drawOverlays) HostOverlays::showBanner(bannerShown_, bannerPosition_);
+        if (drawsAds()) HostOverlays::showBanner(bannerShown_, bannerPosition_);
         return HostBridge::Value{};
     });
     bridge.registerMethod(cls, "setAdViewPos", "(I)V", [this](const auto& args) {
         record("setAdViewPos", args);
         bannerPosition_ = intArg(args, 0);
-        if (options_.drawOverlays && bannerShown_) HostOverlays::showBanner(true, bannerPosition_);
+        if (drawsAds() && bannerShown_) HostOverlays::showBanner(true, bannerPosition_);
         return HostBridge::Value{};
     });
     bridge.registerMethod(cls, "showInterAdView", "()V", [this](const auto& args) {
         record("showInterAdView", args);
-        if (options_.drawOverlays) HostOverlays::showInterstitial(kInterstitialSeconds);
+        if (drawsAds()) HostOverlays::showInterstitial(kInterstitialSeconds);
+        else eng::logInfo("host: interstitial asked for; the desktop has no ad network (--demo-ads shows a stand-in)");
         return HostBridge::Value{};
     });
     bridge.registerMethod(cls, "trackEvent", "(Ljava/lang/String;Ljava/lang/String;I)V", [this](const auto& args) {

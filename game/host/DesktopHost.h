@@ -16,6 +16,10 @@ public:
         // Banner, interstitial and gate drawn over the game; tests turn them off so that
         // pictures show the game alone (the gate is then answered with answerGate()).
         bool drawOverlays = true;
+        // The desktop has no ad network: the host's banner and interstitial show nothing
+        // (the calls are still recorded) unless stand-ins are asked for (--demo-ads), to
+        // show how a phone build looks.
+        bool demoAds = false;
         // False (headless runs): a link that passed the gate is recorded as an "openedURL"
         // call with the page it resolved to, and no browser is started.
         bool openLinks = true;
@@ -52,6 +56,7 @@ public:
 private:
     DesktopHost() = default;
     void registerMethods();
+    bool drawsAds() const { return options_.drawOverlays && options_.demoAds; }
     void record(const std::string& name, const std::vector<HostBridge::Value>& args);
     void openGate(const std::string& url, std::function<void()> proceed);
 

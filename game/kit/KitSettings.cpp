@@ -1,11 +1,14 @@
 #include "game/kit/KitSettings.h"
 
+#include <cctype>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/RequestGate.h"
 #include "game/app/LaunchOptions.h"
 
 namespace {
@@ -53,7 +56,29 @@ std::string cleanOrigin(std::string value, const char* name) {
     }
     return value;
 }
+
+float readGap(const std::map<std::string, std::string>& file) {
+    const char* env = std::getenv("MIRABEL_INTERSTITIAL_MIN_GAP");
+    auto it = file.find("interstitial-min-gap");
+    std::string text = env && *env ? env : it == file.end() ? "" : it->second;
+    if (text.empty()) return KitSettings::kDefaultInterstitialMinGap;
+    char* end = nullptr;
+    float gap = std::strtof(text.c_str(), &end);
+    // NaN fails the comparison; a day is more than any child plays in one go.
+    if (end == text.c_str() || *end || !(gap >= 0.0f && gap <= 86400.0f)) {
+        eng::log("interstitial-min-gap '%s' is not a number of seconds from 0 to 86400, using %.0f", text.c_str(),
+                 KitSettings::kDefaultInterstitialMinGap);
+        return KitSettings::kDefaultInterstitialMinGap;
+    }
+    return gap;
+}
 }  // namespace
+
+KitSettings::KitSettings() {
+    reload();
+    // The settings know the servers: they decide every request, from here on.
+    eng::setRequestGate([](const std::string& url) { return KitSettings::getInstance().allowsRequest(url); });
+}
 
 KitSettings& KitSettings::getInstance() {
     static KitSettings instance;
@@ -62,13 +87,16 @@ KitSettings& KitSettings::getInstance() {
 
 void KitSettings::reload() {
     for (auto& o : origins_) o.clear();
+    allowed_.clear();
+    refusedSaid_.clear();
+    std::map<std::string, std::string> file = readFile();
+    interstitialMinGap_ = readGap(file);
     if (launchOptions().offline) {
         if (!offlineLogged_) eng::logInfo("offline: the kit and the content update make no request");
         offlineLogged_ = true;
         return;
     }
     offlineLogged_ = false;
-    std::map<std::string, std::string> file = readFile();
     auto value = [&file](const char* name, const char* env) {
         if (const char* v = std::getenv(env); v && *v) return std::string(v);
         auto it = file.find(name);
@@ -78,7 +106,60 @@ void KitSettings::reload() {
     for (const ServerRow& row : kServers) {
         std::string v = value(row.name, row.env);
         origins_[row.server] = cleanOrigin(v.empty() ? common : v, row.name);
+        std::string o = originOf(row.server == AdSettings ? withSettingsPort(origins_[row.server]) : origins_[row.server]);
+        if (!o.empty()) allowed_.insert(o);
     }
+}
+
+bool KitSettings::allowsRequest(const std::string& url) {
+    std::string o = originOf(url);
+    if (!o.empty() && !launchOptions().offline && allowed_.count(o)) return true;
+    std::string key = o.empty() ? url.substr(0, 64) : o;
+    if (refusedSaid_.insert(key).second) {
+        const char* why = launchOptions().offline ? "offline"
+                          : o.empty()             ? "not a plain http(s) address"
+                                                  : "not a configured kit server";
+        eng::logInfo("request gate: nothing is sent to %s (%s)", key.c_str(), why);
+    }
+    return false;
+}
+
+std::string KitSettings::originOf(const std::string& url) {
+    size_t colon = url.find("://");
+    if (colon == std::string::npos) return "";
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https") return "";
+    size_t start = colon + 3;
+    size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // Only host names, IPv4 and bracketed IPv6 with an optional port: a user name ("a@b"), a
+    // backslash or an escape could make the client reach a host other than the one read here.
+    for (char c : authority)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr(".-:[]", c)) return "";
+    std::string host = authority, port;
+    size_t close = authority.rfind(']');
+    size_t portColon = authority.rfind(':');
+    if (portColon != std::string::npos && (close == std::string::npos || portColon > close)) {
+        host = authority.substr(0, portColon);
+        port = authority.substr(portColon + 1);
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return "";
+        int number = std::stoi(port);
+        if (number < 1 || number > 65535) return "";
+        port = std::to_string(number);
+    }
+    if (host.empty() || (host.front() == '[') != (host.back() == ']')) return "";
+    if (port.empty()) port = scheme == "http" ? "80" : "443";
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme + "://" + host + ":" + port;
+}
+
+std::string KitSettings::withSettingsPort(const std::string& origin) {
+    size_t hostStart = origin.find("://");
+    if (origin.empty() || hostStart == std::string::npos) return origin;
+    std::string host = origin.substr(hostStart + 3);
+    bool hasPort = host.find(':') != std::string::npos && host.back() != ']';
+    return hasPort ? origin : origin + ":8080";
 }
 
 std::string KitSettings::origin(Server server) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 // Where the kit's servers are: deployment settings, never built in. Each is an origin
@@ -15,6 +16,11 @@
 //   feed          MIRABEL_KIT_FEED             the cross-promotion feed
 //   update        MIRABEL_KIT_UPDATE           the content version file and package
 //   tracking      MIRABEL_KIT_TRACKING         install/launch reports (HTTPS)
+//
+// The same file and environment hold the minimum gap between two full-screen ads
+// ("interstitial-min-gap", MIRABEL_INTERSTITIAL_MIN_GAP, seconds of play time).
+//
+// allowsRequest() is the game's one request gate: the engine asks it before every request.
 class KitSettings {
 public:
     enum Server { AdSettings, HouseAds, Feed, Update, Tracking, kServerCount };
@@ -27,10 +33,27 @@ public:
     std::string origin(Server server) const;
     bool isConfigured(Server server) const { return !origin(server).empty(); }
 
+    // True only for a URL whose origin is one of the configured servers; nothing when
+    // offline. Addresses found in downloaded or cached files never add an origin. Says once
+    // per origin why it was refused.
+    bool allowsRequest(const std::string& url);
+    // "scheme://host:port" in lower case with the scheme's port filled in; empty for anything
+    // that is not a plain http(s) URL (user names, odd characters in the host).
+    static std::string originOf(const std::string& url);
+    // The ad configuration server answers on port 8080 unless its setting names a port.
+    static std::string withSettingsPort(const std::string& origin);
+
+    // Seconds of play time between two full-screen ads (0: no gap).
+    float interstitialMinGap() const { return interstitialMinGap_; }
+    static constexpr float kDefaultInterstitialMinGap = 180.0f;
+
     static constexpr const char* kFileName = "kit-servers.conf";
 
 private:
-    KitSettings() { reload(); }
+    KitSettings();
     std::string origins_[kServerCount];
+    std::set<std::string> allowed_;       // originOf() of every configured server
+    std::set<std::string> refusedSaid_;   // origins already refused in a log line
+    float interstitialMinGap_ = kDefaultInterstitialMinGap;
     bool offlineLogged_ = false;  // one line a run, however often the settings are read
 };

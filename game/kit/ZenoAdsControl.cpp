@@ -56,14 +56,6 @@ ZenoAdsProbabilities* makeEntry(const std::string& type, int weight, const std::
     return p;
 }
 
-// The ad configuration server answers on port 8080 unless its setting names a port.
-std::string withSettingsPort(const std::string& origin) {
-    size_t hostStart = origin.find("://");
-    if (origin.empty() || hostStart == std::string::npos) return origin;
-    std::string host = origin.substr(hostStart + 3);
-    bool hasPort = host.find(':') != std::string::npos && host.back() != ']';
-    return hasPort ? origin : origin + ":8080";
-}
 }  // namespace
 
 ZenoAdsControl* ZenoAdsControl::getInstance() {
@@ -99,7 +91,7 @@ void ZenoAdsControl::initAdControl(std::function<void(bool)> bannerRefreshed, bo
     bannerRefreshed_ = std::move(bannerRefreshed);
     std::string origin = KitSettings::getInstance().origin(KitSettings::AdSettings);
     std::string key = ZenoBaseManagement::URLEncode(ZenoBaseManagement::getInstance()->getAdSettingKey());
-    settingsUrl_ = origin.empty() ? "" : withSettingsPort(origin) + "/AdvertiseXml/xml.action?xmlFileName=" + key;
+    settingsUrl_ = origin.empty() ? "" : KitSettings::withSettingsPort(origin) + "/AdvertiseXml/xml.action?xmlFileName=" + key;
     settingsFileName_ = kSettingsFile;
     if (!bannerView_) bannerView_ = ZenoAdsView::create();
     updateAdsConfig();

@@ -49,7 +49,12 @@ void ZenoKit::setBannerViewPosMode(int mode) { ZenoAdsControl::getInstance()->se
 
 void ZenoKit::setBannerViewVisible(bool visible) { ZenoAdsControl::getInstance()->setBannerViewVisible(visible); }
 
-void ZenoKit::showFullScreenAd() { ZenoAdsControl::getInstance()->showFullScreenAd(nullptr); }
+bool ZenoKit::showFullScreenAd() {
+    ZenoAdsControl* ads = ZenoAdsControl::getInstance();
+    bool ready = ads->getIsFullScreenAdReady();
+    ads->showFullScreenAd(nullptr);
+    return ready;
+}
 
 void ZenoKit::showTriangleRecommendLayer(eng::Node* parent, int zOrder) {
     ZenoRecommendControl::getInstance()->showTriRecommend(parent, zOrder);

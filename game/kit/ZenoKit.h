@@ -16,7 +16,7 @@ public:
     void setBannerViewParent(eng::Node* parent) override;
     void setBannerViewPosMode(int mode) override;
     void setBannerViewVisible(bool visible) override;
-    void showFullScreenAd() override;
+    bool showFullScreenAd() override;
     void showTriangleRecommendLayer(eng::Node* parent, int zOrder) override;
     void showQuitRecommendLayer(eng::Node* parent, int zOrder, eng::EventListenerKeyboard* keyboard) override;
 };

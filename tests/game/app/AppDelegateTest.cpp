@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/KitHooks.h"
+#include "game/kit/KitSettings.h"
 #include "game/screens/UILogo.h"
 #include "game/services/TRUserData.h"
 #include "game/GameFixture.h"
@@ -13,7 +17,10 @@ public:
     void setBannerViewParent(eng::Node* parent) override { calls.push_back("parent"); (void)parent; }
     void setBannerViewPosMode(int mode) override { calls.push_back("mode " + std::to_string(mode)); }
     void setBannerViewVisible(bool visible) override { calls.push_back(visible ? "kit show" : "kit hide"); }
-    void showFullScreenAd() override { calls.push_back("kit full"); }
+    bool showFullScreenAd() override {
+        calls.push_back("kit full");
+        return true;
+    }
     void showTriangleRecommendLayer(eng::Node*, int) override {}
     void showQuitRecommendLayer(eng::Node*, int, eng::EventListenerKeyboard*) override {}
     std::vector<std::string> calls;
@@ -144,4 +151,41 @@ TEST_F(Application, BackgroundPausesTheEngine) {
     EXPECT_TRUE(eng::Director::getInstance()->isPaused());
     app.applicationWillEnterForeground();
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());
+}
+
+// The English play-through put 474 full-screen ads in front of a child, one at nearly every
+// Home press. Two of them are at least the deployment's gap of play time apart.
+TEST_F(Application, FullScreenAdsKeepTheGapOfPlayTime) {
+    int host = 0;
+    HostBridge::getInstance().registerMethod(HostBridge::kHostClass, "showInterAdView", "()V", [&host](const auto&) {
+        ++host;
+        return HostBridge::Value{};
+    });
+    auto shownSoFar = [&] { return host + static_cast<int>(std::count(kit.calls.begin(), kit.calls.end(), "kit full")); };
+    ASSERT_FLOAT_EQ(KitSettings::getInstance().interstitialMinGap(), 180.0f);
+    struct Step { float after; bool shown; };
+    // Seconds since the previous ask: the first shows, then nothing until 180 s after it.
+    const Step steps[] = {{0, true}, {1, false}, {100, false}, {78, false}, {2, true}, {179.5f, false}, {0.5f, true}};
+    for (const Step& s : steps) {
+        ctx().step(s.after);
+        int before = shownSoFar();
+        logLines.clear();
+        app.showInterAD();
+        EXPECT_EQ(shownSoFar() - before, s.shown ? 1 : 0) << "after " << s.after;
+        EXPECT_EQ(logged("full-screen ad skipped"), !s.shown) << "after " << s.after;
+    }
+    // A paused game (in the background) does not wait out the gap.
+    app.applicationDidEnterBackground();
+    ctx().step(500);
+    app.applicationWillEnterForeground();
+    int before = shownSoFar();
+    app.showInterAD();
+    EXPECT_EQ(shownSoFar(), before);
+
+    setenv("MIRABEL_INTERSTITIAL_MIN_GAP", "0", 1);
+    KitSettings::getInstance().reload();
+    unsetenv("MIRABEL_INTERSTITIAL_MIN_GAP");
+    for (int i = 0; i < 3; ++i) app.showInterAD();
+    EXPECT_EQ(shownSoFar(), before + 3) << "a gap of 0 shows every one";
+    KitSettings::getInstance().reload();
 }

@@ -20,7 +20,7 @@ TEST(CommandLine, OptionsLandWhereTheGameReadsThem) {
     CommandLine c;
     auto r = parse({"--headless", "--size", "1280x720", "--seed", "42", "--mute", "--offline", "--verbose", "--lang",
                     "zh", "--data-dir", "rel/data", "--reset-progress", "--frames", "10", "--no-host-overlays",
-                    "--script", "-", "--out=shots", "--record", "rec.script"},
+                    "--demo-ads", "--script", "-", "--out=shots", "--record", "rec.script"},
                    c);
     ASSERT_EQ(r.outcome, Outcome::Run) << r.error;
     EXPECT_TRUE(c.app.headless);
@@ -33,6 +33,7 @@ TEST(CommandLine, OptionsLandWhereTheGameReadsThem) {
     EXPECT_EQ(c.dataDir, "rel/data");
     EXPECT_EQ(c.frames, 10u);
     EXPECT_FALSE(c.overlays);
+    EXPECT_TRUE(c.demoAds);
     EXPECT_EQ(c.script, "-");
     EXPECT_EQ(c.out, "shots");
     EXPECT_EQ(c.record, "rec.script");
@@ -59,7 +60,7 @@ TEST(CommandLine, HelpAndVersionStopWithSuccess) {
     for (const char* option : {"--help", "--version", "--fullscreen", "--window-size", "--mute", "--offline",
                                "--verbose", "--reset-progress", "--seed", "--lang", "--data-dir", "--headless",
                                "--script", "--out", "--size", "--frames", "--screenshot", "--record", "--replay",
-                               "--no-host-overlays"})
+                               "--no-host-overlays", "--demo-ads"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(CommandLine::versionLine().rfind("mirabel ", 0), 0u);
 }
@@ -103,7 +104,7 @@ TEST(CommandLine, BadArgumentsFailNamingTheArgument) {
 TEST(CommandLine, ReplayTakesTheRecordedOptions) {
     const std::string file =
         "# Input recorded by mirabel\n# options: --seed 77 --lang zh --size 640x960 --offline --no-host-overlays "
-        "--data-dir /elsewhere\r\nwait 1\n";
+        "--demo-ads --data-dir /elsewhere\r\nwait 1\n";
     CommandLine c;
     ASSERT_EQ(parse({"--replay", "rec.script"}, c).outcome, Outcome::Run);
     EXPECT_TRUE(c.app.headless);
@@ -115,6 +116,7 @@ TEST(CommandLine, ReplayTakesTheRecordedOptions) {
     EXPECT_EQ(c.app.height, 960);
     EXPECT_TRUE(c.launch.offline);
     EXPECT_FALSE(c.overlays);
+    EXPECT_TRUE(c.demoAds);
     EXPECT_EQ(c.dataDir, "") << "a path from the file is never taken";
 
     CommandLine mine;

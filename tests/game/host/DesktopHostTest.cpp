@@ -38,9 +38,10 @@ protected:
         ::unsetenv("XDG_PICTURES_DIR");
         GameFixture::TearDown();
     }
-    void install(bool overlays) {
+    void install(bool overlays, bool demoAds = false) {
         DesktopHost::Options options;
         options.drawOverlays = overlays;
+        options.demoAds = demoAds;
         DesktopHost::getInstance().install(options);
     }
     eng::Node* overlay(const char* name) { return eng::Director::getInstance()->getRunningScene()->getChildByName(name); }
@@ -184,7 +185,7 @@ TEST_F(Host, GateDescribesTheLinkInWordsInBothLanguages) {
         eng::Device::setLanguageOverride(c.lang);
         LocaLanguage::reset();
         LocaLanguage::getInstance()->initLanguage();
-        install(true);
+        install(true, true);
         app.openURL(c.url);
         auto* message = dynamic_cast<eng::Label*>(findBelow(overlay(HostOverlays::kGateName), ParentalGate::kMessageName));
         ASSERT_NE(message, nullptr) << c.url;
@@ -231,8 +232,8 @@ TEST_F(Host, BackKeyCancelsTheGateBeforeTheScreenHearsIt) {
     EXPECT_EQ(heardBelow, 1) << "with the gate closed the screen hears the key again";
 }
 
-TEST_F(Host, BannerAndInterstitialAreDrawnOverTheGame) {
-    install(true);
+TEST_F(Host, DemoAdsDrawBannerAndInterstitialOverTheGame) {
+    install(true, true);
     app.setPlatformAdVisible(true);
     ASSERT_NE(overlay(HostOverlays::kBannerName), nullptr);
     EXPECT_FLOAT_EQ(overlay(HostOverlays::kBannerName)->getPositionY(), 0);
@@ -249,7 +250,7 @@ TEST_F(Host, BannerAndInterstitialAreDrawnOverTheGame) {
 // Back over the full-screen ad closed nothing and went to the screen under it (leaving the
 // title or a treatment behind the ad); it closes the ad first, as the gate does.
 TEST_F(Host, BackKeyClosesTheInterstitialBeforeTheScreenHearsIt) {
-    install(true);
+    install(true, true);
     int heardBelow = 0;
     auto* below = eng::EventListenerKeyboard::create();
     below->onKeyReleased = [&heardBelow](eng::KeyCode, eng::Event*) { ++heardBelow; };
@@ -279,7 +280,7 @@ TEST_F(Host, StandInAdsSpeakTheGamesLanguage) {
         eng::Device::setLanguageOverride(c.lang);
         LocaLanguage::reset();
         LocaLanguage::getInstance()->initLanguage();
-        install(true);
+        install(true, true);
         app.setPlatformAdVisible(true);
         app.showPlatformInterAd();
         std::string banner = words(words, overlay(HostOverlays::kBannerName));
@@ -293,12 +294,21 @@ TEST_F(Host, StandInAdsSpeakTheGamesLanguage) {
     eng::Device::setLanguageOverride("");
 }
 
-TEST_F(Host, WithoutOverlaysNothingCoversTheGame) {
-    install(false);
-    app.setPlatformAdVisible(true);
-    app.showPlatformInterAd();
-    EXPECT_TRUE(DesktopHost::getInstance().isBannerShown());
-    EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getChildrenCount(), 0u);
-    ASSERT_EQ(DesktopHost::getInstance().calls().size(), 2u);
-    EXPECT_EQ(DesktopHost::getInstance().calls()[1].name, "showInterAdView");
+// A player on the desktop saw grey stand-ins for an ad network that is not there. By default,
+// and with the overlays off, the calls are recorded and nothing is drawn.
+TEST_F(Host, WithoutDemoAdsNothingCoversTheGame) {
+    struct Case { bool overlays, demoAds; };
+    for (const Case& c : {Case{true, false}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::to_string(c.overlays) + std::to_string(c.demoAds));
+        install(c.overlays, c.demoAds);
+        app.setPlatformAdVisible(true);
+        app.setPlatformAdPos(1);
+        app.showPlatformInterAd();
+        EXPECT_TRUE(DesktopHost::getInstance().isBannerShown());
+        EXPECT_FALSE(DesktopHost::getInstance().isInterstitialShown());
+        EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getChildrenCount(), 0u);
+        ASSERT_EQ(DesktopHost::getInstance().calls().size(), 3u);
+        EXPECT_EQ(DesktopHost::getInstance().calls()[2].name, "showInterAdView");
+        DesktopHost::getInstance().uninstall();
+    }
 }

@@ -13,7 +13,7 @@ class KitSettingsTest : public KitFixture {
 protected:
     void TearDown() override {
         launchOptions().offline = false;
-        for (const char* v : {"MIRABEL_KIT_FEED", "MIRABEL_KIT_UPDATE"}) unsetenv(v);
+        for (const char* v : {"MIRABEL_KIT_FEED", "MIRABEL_KIT_UPDATE", "MIRABEL_INTERSTITIAL_MIN_GAP"}) unsetenv(v);
         KitFixture::TearDown();
     }
     KitSettings& settings() {
@@ -60,5 +60,23 @@ TEST_F(KitSettingsTest, ConfigFolderFirstThenTheDataFolder) {
     EXPECT_EQ(settings().origin(KitSettings::HouseAds), "");
     eng::FileUtils::getInstance()->setConfigPath("");
     EXPECT_EQ(settings().origin(KitSettings::HouseAds), "http://127.0.0.1:9000");
+}
+
+// The gap between full-screen ads: the file, then the environment; offline keeps it; a value
+// that is not a number of seconds keeps the default, with a line.
+TEST_F(KitSettingsTest, InterstitialGapFromFileOrEnvironment) {
+    EXPECT_FLOAT_EQ(settings().interstitialMinGap(), KitSettings::kDefaultInterstitialMinGap);
+    writeAll(dataPath(KitSettings::kFileName), "interstitial-min-gap = 45\n");
+    EXPECT_FLOAT_EQ(settings().interstitialMinGap(), 45.0f);
+    launchOptions().offline = true;
+    EXPECT_FLOAT_EQ(settings().interstitialMinGap(), 45.0f);
+    struct Case { const char* env; float gap; bool complains; };
+    for (const Case& c : {Case{"0", 0.0f, false}, Case{"600.5", 600.5f, false}, Case{"-1", 180.0f, true},
+                          Case{"nan", 180.0f, true}, Case{"12s", 180.0f, true}, Case{"1e30", 180.0f, true}}) {
+        logLines.clear();
+        setenv("MIRABEL_INTERSTITIAL_MIN_GAP", c.env, 1);
+        EXPECT_FLOAT_EQ(settings().interstitialMinGap(), c.gap) << c.env;
+        EXPECT_EQ(logged("interstitial-min-gap"), c.complains) << c.env;
+    }
 }
 }  // namespace

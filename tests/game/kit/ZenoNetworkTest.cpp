@@ -18,6 +18,12 @@ struct Calls {
 
 class ZenoNetworkTest : public KitFixture {
 protected:
+    // Only a configured server is asked at all (KitSettings::allowsRequest).
+    void SetUp() override {
+        KitFixture::SetUp();
+        setenv("MIRABEL_KIT_SERVER", server.url("").c_str(), 1);
+        KitSettings::getInstance().reload();
+    }
     testsupport::TestHttpServer server;
 };
 
