@@ -16,8 +16,10 @@ WindowBox placeOnDesktop(int width, int height) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
     const WindowBox box = placeWindow(width, height, {usable.x, usable.y, usable.w, usable.h});
-    if (box.x >= 0) return box;
-    return {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), box.width, box.height};
+    // No display known: the window manager places it.
+    if (usable.w <= 0 || usable.h <= 0)
+        return {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), box.width, box.height};
+    return box;
 }
 
 // The class the window manager and the desktop's launcher match the running window by:
