@@ -13,8 +13,8 @@
 namespace {
 
 // Script commands that change the game without being input: a replay needs them too.
-const std::set<std::string> kStateCommands = {"set-setting", "treat-variant", "gate",
-                                              "kit-banner",  "kit-fullscreen", "kit-refresh"};
+const std::set<std::string> kStateCommands = {"set-setting", "treat-variant",  "gate",       "kit-banner",
+                                              "kit-fullscreen", "kit-refresh", "resize"};
 
 // What `set-setting` stores for a text: booleans and integers are parsed, the rest is kept.
 bool settingRoundTrips(const std::string& value) {

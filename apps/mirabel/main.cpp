@@ -31,6 +31,7 @@
 #include "game/app/LaunchOptions.h"
 #include "game/host/CommandLine.h"
 #include "game/host/DataFolder.h"
+#include "game/host/DesktopEntry.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/HostFiles.h"
 #include "game/host/LogFile.h"
@@ -276,6 +277,7 @@ int main(int argc, char** argv) {
 
     cmd.app.frameShape = kPortrait;
     cmd.app.fullscreen = cmd.fullscreen;
+    cmd.app.windowClass = kDesktopId;
     int status = 0;
     {
         eng::Application app(cmd.app);

@@ -87,6 +87,7 @@ struct Application::InputHandler {
         director.getEventDispatcher()->getAccelerometer()->setAcceleration(e.x, e.y, z);
     }
     void operator()(const FrameResized&) const { app.syncView(); }
+    void operator()(const FrameExposed&) const {}
     void operator()(const WentToBackground&) const {
         if (!app.config_.fixedStepWindow) app.enterBackground();
     }
@@ -123,7 +124,7 @@ RenderDevice* Application::device() const { return video_ ? video_->device() : n
 bool Application::init() {
     if (video_) return true;
     video_ = SdlVideo::open({config_.headless, config_.width, config_.height, config_.title, config_.fullscreen,
-                             !config_.fixedStepWindow});
+                             !config_.fixedStepWindow, config_.windowClass});
     if (!video_) return false;
     input_ = std::make_unique<SdlInput>();
     Director::getInstance()->setRenderDevice(video_->device());
@@ -197,14 +198,17 @@ void Application::pumpInput() {
     for (const InputEvent& e : events_) std::visit(handler, e);
 }
 
-// No frames while minimised: the loop sleeps in the event queue until something happens,
-// and redraws the still picture only when the window's size changed.
+// No frames while unfocused or minimised: the loop sleeps in the event queue until something
+// happens, and redraws the still picture, with no game time passing, only when the window's
+// size changed or its picture was lost under another window (without a compositor that
+// window would leave its ghost).
 void Application::waitWhileInBackground() {
     if (!SdlVideo::waitForEvent(kBackgroundWaitMs)) return;
     pumpInput();
-    const bool resized = std::any_of(events_.begin(), events_.end(),
-                                     [](const InputEvent& e) { return std::holds_alternative<FrameResized>(e); });
-    if (background_ && !quit_ && resized) {
+    const bool redraw = std::any_of(events_.begin(), events_.end(), [](const InputEvent& e) {
+        return std::holds_alternative<FrameResized>(e) || std::holds_alternative<FrameExposed>(e);
+    });
+    if (background_ && !quit_ && redraw) {
         syncView();
         Director::getInstance()->drawScene();
     }
@@ -262,7 +266,14 @@ bool Application::savePicture(const std::string& path, bool frameOnly) {
 }
 
 bool Application::setFrameSize(int width, int height) {
-    if (!init() || !video_->resizeTarget(width, height)) return false;
+    if (!init()) return false;
+    if (!video_->isHeadless()) {
+        if (!video_->resizeWindow(width, height)) return false;
+        pumpInput();
+        syncView();
+        return true;
+    }
+    if (!video_->resizeTarget(width, height)) return false;
     Director::getInstance()->setRenderDevice(video_->device());
     video_->device()->setBackdrop(backdrop_.get(), backdropBase_, backdropTint_);
     syncView();

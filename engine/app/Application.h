@@ -28,6 +28,8 @@ struct ApplicationConfig {
     // shrunk to fit the desktop.
     int width = 0, height = 0;
     std::string title = "Mirabel";
+    // The window's class, which the desktop's launcher entry names (StartupWMClass).
+    std::string windowClass;
     // Headless frames are drawn only when a picture is asked for, unless this is set.
     bool drawEveryFrame = false;
     // Time each headless frame of run() advances.
@@ -69,7 +71,8 @@ public:
     void drawNow();
     // Draws the current scene now and writes it as a PNG.
     bool screenshot(const std::string& path);
-    // Headless: a new frame size in pixels; the design resolution is applied again.
+    // A new frame size: headless in pixels, in a window its size in screen units (as the
+    // user's resize would be). The design resolution is applied again.
     bool setFrameSize(int width, int height);
 
     // The frame the game is drawn in, in target pixels (y down), and the boxes around it.

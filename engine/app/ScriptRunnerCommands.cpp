@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
@@ -36,6 +37,8 @@ bool number(const std::string& text, double& out) {
 // An hour of game time is more than any scene needs; a longer wait or drag is a typo, and
 // would step frames for days.
 constexpr double kMaxGameSeconds = 3600.0;
+// As the command line's --size.
+constexpr int kMaxFrameSide = 16384;
 
 // Argument `index` of the line as a duration in game seconds.
 bool seconds(const Line& line, size_t index, float& out, std::string& error) {
@@ -174,6 +177,25 @@ bool wait(ScriptRunner& r, const Line& line, std::string& error) {
     float duration = 0;
     if (!seconds(line, 1, duration, error)) return false;
     r.stepSeconds(duration);
+    return true;
+}
+
+// The frame (a headless target in pixels, or the window in screen units) takes a new size,
+// as when the player resizes or maximises the window; the screens follow its shape.
+bool resize(ScriptRunner&, const Line& line, std::string& error) {
+    const std::string& text = line.args[1];
+    int width = 0, height = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 1 || height < 1 ||
+        width > kMaxFrameSide || height > kMaxFrameSide) {
+        error = "'" + text + "' is not a frame size WxH (1 to " + std::to_string(kMaxFrameSide) + " each)";
+        return false;
+    }
+    Application* app = Application::current();
+    if (!app || !app->setFrameSize(width, height)) {
+        error = "can't resize the frame to " + text;
+        return false;
+    }
     return true;
 }
 
@@ -376,6 +398,7 @@ const Rule kCommands[] = {
     {"tilt", 2, 3, "tilt <x> <y> [z]", tilt},
     {"wait", 1, 1, "wait <seconds>", wait},
     {"monkey", 2, 2, "monkey <seed> <events>", monkey},
+    {"resize", 1, 1, "resize <width>x<height>", resize},
     {"screenshot", 1, 1, "screenshot <file.png>", screenshot},
     {"dump", 1, 1, "dump <file.json>", dump},
     {"log", 1, kMany, "log <text>", logText},

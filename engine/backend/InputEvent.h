@@ -18,11 +18,13 @@ struct KeyChanged { KeyCode code; bool pressed; };
 // Tilt in g from the arrow keys.
 struct TiltChanged { double x, y; };
 struct FrameResized {};
+// The window's picture was lost (another window lay over it) and must be drawn again.
+struct FrameExposed {};
 struct WentToBackground {};
 struct CameToForeground {};
 struct QuitRequested {};
 
 using InputEvent = std::variant<PointerPressed, PointerMoved, PointerReleased, PointerCancelled, KeyChanged,
-                                TiltChanged, FrameResized, WentToBackground, CameToForeground, QuitRequested>;
+                                TiltChanged, FrameResized, FrameExposed, WentToBackground, CameToForeground, QuitRequested>;
 
 }  // namespace eng

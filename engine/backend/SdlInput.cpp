@@ -95,6 +95,7 @@ struct SdlInput::Translator {
     void window(const SDL_WindowEvent& e) {
         switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(FrameResized{}); break;
+        case SDL_WINDOWEVENT_EXPOSED: out.push_back(FrameExposed{}); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN: leave(); break;

@@ -4,22 +4,30 @@
 
 #include <algorithm>
 
+#include "engine/backend/WindowPlacement.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Image.h"
 
 namespace eng {
 namespace {
 
-// Share of the desktop the default window may take, leaving room for panels and borders.
-constexpr float kDesktopShare = 0.92f;
-
-void fitToDesktop(int& width, int& height) {
+// The window's size and place on the first display's usable area (panels excluded).
+WindowBox placeOnDesktop(int width, int height) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    const float scale = std::min({1.0f, kDesktopShare * float(usable.w) / float(width),
-                                  kDesktopShare * float(usable.h) / float(height)});
-    width = std::max(1, int(float(width) * scale));
-    height = std::max(1, int(float(height) * scale));
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    const WindowBox box = placeWindow(width, height, {usable.x, usable.y, usable.w, usable.h});
+    // No display known: the window manager places it.
+    if (usable.w <= 0 || usable.h <= 0)
+        return {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), box.width, box.height};
+    return box;
+}
+
+// The class the window manager and the desktop's launcher match the running window by:
+// WM_CLASS on X11, the app id on Wayland. SDL reads it when its video starts.
+void setWindowClass(const std::string& windowClass) {
+    if (windowClass.empty()) return;
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
 }
 
 }  // namespace
@@ -33,6 +41,11 @@ std::unique_ptr<SdlVideo> SdlVideo::open(const VideoConfig& config) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // A headless run must stay killable by the signals test runners send.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
+    if (!config.headless) {
+        setWindowClass(config.windowClass);
+        // The click that brings the window to the front is a child's first tap: it acts.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     }
     const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!videoUp && !config.headless) {
@@ -56,18 +69,16 @@ SdlVideo::~SdlVideo() {
 }
 
 bool SdlVideo::openWindow(const VideoConfig& config) {
-    int width = config.width, height = config.height;
-    if (width <= 0 || height <= 0) {
-        width = kDefaultWidth;
-        height = kDefaultHeight;
-        fitToDesktop(width, height);
-    }
+    const bool sized = config.width > 0 && config.height > 0;
+    const WindowBox box = placeOnDesktop(sized ? config.width : kDefaultWidth, sized ? config.height : kDefaultHeight);
+    if (sized && (box.width != config.width || box.height != config.height))
+        logInfo("the window is %dx%d, not %dx%d: that is what fits the screen", box.width, box.height, config.width,
+                config.height);
     const Uint32 flags = (config.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI |
                          (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               flags);
+    window_ = SDL_CreateWindow(config.title.c_str(), box.x, box.y, box.width, box.height, flags);
     if (!window_) {
-        log("can't open a %dx%d window: %s", width, height, SDL_GetError());
+        log("can't open a %dx%d window: %s", box.width, box.height, SDL_GetError());
         return false;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -119,6 +130,12 @@ bool SdlVideo::resizeTarget(int width, int height) {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     return openHeadless(width, height);
+}
+
+bool SdlVideo::resizeWindow(int width, int height) {
+    if (!window_ || hiddenWindow_ || width <= 0 || height <= 0) return false;
+    SDL_SetWindowSize(window_, width, height);
+    return true;
 }
 
 bool SdlVideo::isFullscreen() const {

@@ -17,6 +17,9 @@ struct VideoConfig {
     std::string title = "Mirabel";
     bool fullscreen = false;
     bool resizable = true;
+    // What the desktop matches the window to its launcher entry by (empty: SDL's default,
+    // the executable's name).
+    std::string windowClass;
 };
 
 // SDL's video side: the window (headless: a hidden one on the offscreen driver, rendered in
@@ -38,6 +41,9 @@ public:
     // Headless only: a new target of this size. The device is replaced, so textures are
     // uploaded again on their next draw.
     bool resizeTarget(int width, int height);
+    // Window only: the window's drawable size changes (as a user's resize would); the
+    // window manager may refuse or adjust it.
+    bool resizeWindow(int width, int height);
     // Window only: fullscreen on the desktop's resolution, or back to the window.
     bool toggleFullscreen();
     bool isFullscreen() const;

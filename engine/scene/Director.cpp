@@ -128,6 +128,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 void Director::updateViewMetrics() {
     if (frameSize_.width <= 0 || frameSize_.height <= 0) return;
     ViewMetrics m = kPolicyRules[size_t(policy_)](frameSize_, requestedDesignSize_);
+    const Size before = designSize_;
     designSize_ = m.design;
     visibleSize_ = m.design;
     visibleOrigin_ = Vec2::ZERO;
@@ -135,6 +136,30 @@ void Director::updateViewMetrics() {
     viewOffset_ = m.offset;
     viewDirty_ = true;
     if (runningScene_) runningScene_->setContentSize(designSize_);
+    if (!(before == designSize_)) tellDesignSizeObservers(before);
+}
+
+int Director::addDesignSizeObserver(DesignSizeObserver observer) {
+    static int lastId = 0;
+    designObservers_.emplace_back(++lastId, std::move(observer));
+    return lastId;
+}
+
+void Director::removeDesignSizeObserver(int id) {
+    std::erase_if(designObservers_, [id](const auto& o) { return o.first == id; });
+}
+
+void Director::tellDesignSizeObservers(const Size& before) {
+    // By id, looked up afresh each time: an observer may remove another (or add one) meanwhile.
+    std::vector<int> ids;
+    for (const auto& o : designObservers_) ids.push_back(o.first);
+    for (int id : ids) {
+        auto it = std::find_if(designObservers_.begin(), designObservers_.end(),
+                               [id](const auto& o) { return o.first == id; });
+        if (it == designObservers_.end()) continue;
+        DesignSizeObserver observer = it->second;
+        observer(before, designSize_);
+    }
 }
 
 AffineTransform Director::getViewTransform() const {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -47,6 +49,12 @@ public:
     Size getVisibleSize() const { return visibleSize_; }
     Vec2 getVisibleOrigin() const { return visibleOrigin_; }
     Size getWinSize() const { return designSize_; }
+    // Told when the design area changes size (a window resized to another frame shape), after
+    // the change, with the size before and after. Observers run in the order they were
+    // added; one may add or remove observers (its own included) while they are told.
+    using DesignSizeObserver = std::function<void(const Size& before, const Size& after)>;
+    int addDesignSizeObserver(DesignSizeObserver observer);
+    void removeDesignSizeObserver(int id);
     // Pixels per design unit (x and y are equal for every policy in use).
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -92,6 +100,7 @@ public:
 private:
     Director();
     void updateViewMetrics();
+    void tellDesignSizeObservers(const Size& before);
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -112,6 +121,7 @@ private:
     Vec2 viewOffset_;  // letter-box offset in pixels
     // The view transform changed since the scene was last drawn.
     bool viewDirty_ = true;
+    std::vector<std::pair<int, DesignSizeObserver>> designObservers_;
 
     double animationInterval_ = 1.0 / 60.0;
     bool paused_ = false;

@@ -27,6 +27,23 @@ void layoutBelow(Node* node) {
     if (auto* list = dynamic_cast<ListView*>(node)) list->refreshView();
 }
 
+void followBelow(Node* node, const Size& before) {
+    const Size& now = node->getContentSize();
+    const auto& children = node->getChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Node* child = children[i];
+        const Size childBefore = child->getContentSize();
+        if (const PercentLayout* p = getPercentLayout(child)) {
+            if (p->size) child->setContentSize(Size(now.width * p->size->width, now.height * p->size->height));
+            if (p->position)
+                child->setPosition(child->getPosition() + Vec2((now.width - before.width) * p->position->x,
+                                                               (now.height - before.height) * p->position->y));
+        }
+        followBelow(child, childBefore);
+    }
+    if (auto* list = dynamic_cast<ListView*>(node)) list->refreshView();
+}
+
 Node* seek(Node* node, const std::string& name) {
     for (Node* child : node->getChildren()) {
         if (child->getName() == name) return child;
@@ -39,6 +56,10 @@ Node* seek(Node* node, const std::string& name) {
 
 void Helper::doLayout(Node* root) {
     if (root) layoutBelow(root);
+}
+
+void Helper::followResize(Node* root, const Size& rootBefore) {
+    if (root) followBelow(root, rootBefore);
 }
 
 Node* Helper::seekNodeByName(Node* root, const std::string& name) { return root ? seek(root, name) : nullptr; }

@@ -17,6 +17,11 @@ public:
     // its parent's content size, parents before children; lists restack afterwards. Run it
     // again after resizing the root (a layout sized to the visible screen).
     static void doLayout(Node* root);
+    // The layout pass for a root that was resized while its screen runs (`rootBefore` is
+    // its size before): percent sizes are taken afresh, and a node with a percent position
+    // moves by as much as that position moved, so what the code did to it since (a slide,
+    // a fly-in, a drag) is kept.
+    static void followResize(Node* root, const Size& rootBefore);
 
     // The first node below `root` (pre-order, root itself excluded) with that name.
     static Node* seekNodeByName(Node* root, const std::string& name);

@@ -1,5 +1,7 @@
 #include "game/arcade/miniGameShared.h"
 
+#include <algorithm>
+
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventListenerKeyboard.h"
@@ -41,7 +43,7 @@ eng::SpriteFrame* miniGameShared::getUnlockIcon() const { return unlockIcon_.get
 void miniGameShared::setUnlockIcon(eng::SpriteFrame* frame) { unlockIcon_ = frame; }
 
 eng::Size miniGameShared::getPlayAreaSize() const {
-    eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Size win = getGlobalLayer() ? openedIn_ : eng::Director::getInstance()->getWinSize();
     return {win.width / curGameScale_, win.height / curGameScale_};
 }
 
@@ -71,7 +73,20 @@ void miniGameShared::ensureRootLayer() {
     root->setScale(s);
     scene->addChild(root, kRootZOrder);
     setGlobalLayer(root);
+    openedIn_ = win;
+    rootOpenedAt_ = root->getPosition();
+    designWatch_.start([this](const eng::Size&, const eng::Size&) { fitRootToFrame(); });
     texturesBefore_ = eng::TextureCache::getInstance()->mark();
+}
+
+void miniGameShared::fitRootToFrame() {
+    eng::Layer* root = getGlobalLayer();
+    if (!root) return;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const float fit = std::min({1.0f, win.width / openedIn_.width, win.height / openedIn_.height});
+    root->setScale(curGameScale_ * fit);
+    root->setPosition(rootOpenedAt_ * fit + eng::Vec2((win.width - openedIn_.width * fit) / 2,
+                                                      (win.height - openedIn_.height * fit) / 2));
 }
 
 void miniGameShared::openMiniGameSelector(Callback callback, eng::EventListenerKeyboard* keyboardListener) {

@@ -5,6 +5,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/scene/DesignSizeWatch.h"
 
 namespace eng {
 class EventListenerKeyboard;
@@ -50,7 +51,8 @@ public:
     void playJumpOutAction(eng::Node* node, eng::Vec2 position, float delay);
     void playJumpOutSoundEff();
 
-    // Window size divided by the arcade's scale: the space every arcade layout works in.
+    // Window size divided by the arcade's scale: the space every arcade layout works in. It
+    // stays the window size the arcade opened in while the arcade is open.
     eng::Size getPlayAreaSize() const;
     bool isGameOverShown() const { return gameOverShown_; }
     int getResult() const { return result_; }
@@ -63,6 +65,9 @@ private:
     void openArcade(Callback callback, eng::EventListenerKeyboard* keyboardListener);
     void ensureRootLayer();
     void showChooser();
+    // A running game's field cannot change its size: in a frame of another shape the whole
+    // arcade, as it opened, is scaled to fit and centred.
+    void fitRootToFrame();
 
     bool gameOverShown_ = false;
     int result_ = 0;
@@ -72,6 +77,10 @@ private:
     eng::WeakPtr<eng::Layer> globalLayer_;
     // The texture cache as the arcade opened: what was added since is released as it closes.
     unsigned long texturesBefore_ = 0;
+    // The window size and root position the arcade opened with.
+    eng::Size openedIn_;
+    eng::Vec2 rootOpenedAt_;
+    eng::DesignSizeWatch designWatch_;
     bool isSound_ = false;
     int curLanguage_ = 0;
     eng::RefPtr<eng::SpriteFrame> unlockIcon_;

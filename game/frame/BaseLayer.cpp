@@ -1,12 +1,20 @@
 #include "game/frame/BaseLayer.h"
 
 #include "game/frame/BaseNode.h"
+#include "game/frame/GameManager.h"
 #include "game/frame/LayerManager.h"
 
 bool BaseLayer::init(void* data) {
     if (!eng::Layer::init()) return false;
     onCreate(data);
     LayerManager::getInstance()->addLayer(this);
+    // Started after onCreate, so the layer hears of a new frame after its own layouts (and
+    // the dialogs it made meanwhile) have followed it.
+    designWatch_.start([this](const eng::Size& before, const eng::Size& after) {
+        if (getContentSize() == before) setContentSize(after);
+        GameManager::FrameResized change{before, after};
+        onNotify(GameManager::kNotifyFrameResized, &change);
+    });
     return true;
 }
 
@@ -21,6 +29,7 @@ void BaseLayer::cleanup() {
     destroyed_ = true;
     // The registry's reference may be the last one: keep the layer alive until we return.
     eng::RefPtr<BaseLayer> self(this);
+    designWatch_.stop();
     onDestroy();
     LayerManager::getInstance()->removeLayer(this);
 }

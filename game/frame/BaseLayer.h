@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/DesignSizeWatch.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -36,4 +37,6 @@ protected:
 
 private:
     bool destroyed_ = false;
+    // Tells the layer (onNotify, GameManager::kNotifyFrameResized) when the frame's shape changes.
+    eng::DesignSizeWatch designWatch_;
 };

@@ -35,7 +35,16 @@ bool BaseNode::init(eng::Node* tree, bool) {
     setContentSize(root_->getContentSize());
     resetWidgetTouchEvent(nullptr);
     resetLanguage("@");
+    designWatch_.start([this](const eng::Size& before, const eng::Size& after) { followDesignSize(before, after); });
     return true;
+}
+
+void BaseNode::followDesignSize(const eng::Size& before, const eng::Size& after) {
+    // A root the code gave a size of its own keeps it.
+    if (!(root_->getContentSize() == before)) return;
+    root_->setContentSize(after);
+    eng::ui::Helper::followResize(root_, before);
+    setContentSize(after);
 }
 
 void BaseNode::searchAllChidren(std::vector<eng::Node*>& out, eng::Node* node, const char* name) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/DesignSizeWatch.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -36,6 +37,10 @@ public:
     void resetWidgetBgSize(const std::string& name);
 
 private:
+    // A window resized to another frame shape: a layout that fills the screen fills the new one.
+    void followDesignSize(const eng::Size& before, const eng::Size& after);
+
     eng::Node* root_ = nullptr;
+    eng::DesignSizeWatch designWatch_;
     TouchCallback touchCallback_;
 };

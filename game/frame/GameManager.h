@@ -41,6 +41,14 @@ public:
     ~GameManager() override;
 
     static constexpr unsigned kNotifyGoldChanged = 0x10000;
+    // The frame took another shape (a resized window): every live layer is told, oldest
+    // first, with a FrameResized; its layout files have already followed the new size.
+    static constexpr unsigned kNotifyFrameResized = 0x10001;
+    struct FrameResized {
+        eng::Size before, after;
+        // How far the top edge moved (design units, up is positive).
+        float topShift() const { return after.height - before.height; }
+    };
 
 private:
     GameManager() = default;

@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/kit/KitPictureLoader.h"
 #include "game/kit/ZenoAdsView.h"
+#include "game/services/PlumeHelper.h"
 
 namespace {
 ENG_ASSET_FILES(kFullScreenFiles, ZenoAdsFullScreenView::kCloseButton, ZenoAdsFullScreenView::kCloseButtonOn);
@@ -23,6 +24,9 @@ ENG_ASSET_FILES(kFullScreenFiles, ZenoAdsFullScreenView::kCloseButton, ZenoAdsFu
 bool ZenoAdsFullScreenView::init() {
     if (!eng::Layer::init()) return false;
     setName("ZenoAdsFullScreenView");
+    designWatch_.start([this](const eng::Size& before, const eng::Size& after) {
+        PlumeHelper::recentreChildren(this, before, after);
+    });
     return true;
 }
 

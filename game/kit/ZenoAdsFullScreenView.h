@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/scene/DesignSizeWatch.h"
+
 #include "engine/scene/Layer.h"
 
 namespace eng {
@@ -47,6 +49,7 @@ public:
     static constexpr const char* kCloseButtonOn = "ZenoBase/ZenoAdsCloseBtn_on.png";
 
 private:
+    eng::DesignSizeWatch designWatch_;
     bool onTouchBegan(eng::Vec2 location);
     void enableListeners(bool enabled);
 

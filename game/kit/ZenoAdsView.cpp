@@ -18,6 +18,7 @@ bool ZenoAdsView::init() {
     if (!eng::Layer::init()) return false;
     setName("ZenoAdsView");
     setContentSize({0, 0});
+    designWatch_.start([this](const eng::Size&, const eng::Size&) { updateAdPos(); });
     // Hidden until the host asks for it.
     setVisible(false);
     ensureListener();

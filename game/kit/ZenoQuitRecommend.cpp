@@ -16,6 +16,7 @@
 #include "game/kit/KitPictureLoader.h"
 #include "game/kit/ZenoAdsView.h"
 #include "game/kit/ZenoBaseManagement.h"
+#include "game/services/PlumeHelper.h"
 
 namespace {
 ENG_ASSET_FILES(kQuitFiles, ZenoQuitRecommend::kBackground, ZenoQuitRecommend::kIconFrame, ZenoQuitRecommend::kDefaultLogo,
@@ -46,6 +47,9 @@ ZenoQuitRecommend* ZenoQuitRecommend::createQuitLayer(eng::EventListenerKeyboard
 
 bool ZenoQuitRecommend::initQuitLayer(eng::EventListenerKeyboard* keyboard) {
     eng::Size win = eng::Director::getInstance()->getWinSize();
+    designWatch_.start([this](const eng::Size& before, const eng::Size& after) {
+        PlumeHelper::recentreChildren(this, before, after);
+    });
     auto* dim = eng::LayerColor::create({0, 0, 0, 127}, win.width, win.height);
     dim->setCascadeOpacityEnabled(false);
     dim->setCascadeColorEnabled(false);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/scene/DesignSizeWatch.h"
+
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -43,6 +45,7 @@ public:
     static constexpr const char* kDefaultLogo = "ZenoBase/ZenoQuitDefLogo.png";
 
 private:
+    eng::DesignSizeWatch designWatch_;
     void setPicture(eng::Sprite* picture);
     void pressButton(eng::Node* button, void (ZenoQuitRecommend::*action)());
     void exitGame();

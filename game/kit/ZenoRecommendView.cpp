@@ -11,6 +11,10 @@ bool ZenoRecommendView::init() {
     if (!eng::Layer::init()) return false;
     setName("ZenoRecommendView");
     ensureListener();
+    // The corner picture hangs from the frame's top.
+    designWatch_.start([this](const eng::Size&, const eng::Size& after) {
+        if (picture_) picture_->setPositionY(after.height);
+    });
     return true;
 }
 

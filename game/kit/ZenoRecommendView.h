@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/scene/DesignSizeWatch.h"
+
 #include "engine/scene/Layer.h"
 
 namespace eng {
@@ -38,6 +40,7 @@ public:
     void cleanup() override;
 
 private:
+    eng::DesignSizeWatch designWatch_;
     bool onTouchBegan(eng::Vec2 location);
     void ensureListener();
 

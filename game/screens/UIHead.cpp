@@ -182,6 +182,13 @@ void UIHead::createMenuAnimate() {
     placeMenuButton("Button_Rate", {win.width - 150, 70}, {0, -100});
 }
 
+void UIHead::onNotify(unsigned id, void* data) {
+    if (id != GameManager::kNotifyFrameResized || !layout_) return;
+    const float shift = static_cast<GameManager::FrameResized*>(data)->topShift();
+    for (const char* name : {"Button_Music", "Button_Free"})
+        PlumeHelper::moveWithFrame(layout_->findWithByName(name), {0, shift});
+}
+
 void UIHead::createStartInAnimate() {
     eng::Node* play = layout_->findWithByName("Button_Play");
     if (!play) return;

@@ -15,6 +15,7 @@ public:
     void backKeyPressed() override;
     void onCreate(void* data) override;
     void onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) override;
+    void onNotify(unsigned id, void* data) override;
 
     void initLayer();
     void createTitleAnimate();

@@ -89,6 +89,13 @@ void UIResult::initBlackLayer() {
     if (eng::Node* upper = layout_->findWithByName("Panel_Black_2")) upper->setPosition(0, height);
 }
 
+void UIResult::onNotify(unsigned id, void* data) {
+    if (id != GameManager::kNotifyFrameResized || !layout_) return;
+    // The upper blade of the camera waits above the frame's top.
+    if (eng::Node* upper = layout_->findWithByName("Panel_Black_2"))
+        PlumeHelper::moveWithFrame(upper, {0, static_cast<GameManager::FrameResized*>(data)->topShift()});
+}
+
 void UIResult::createQiQiuAnimate() {
     for (int i = 1; i <= kBalloons; ++i) {
         eng::Node* balloon = layout_->findWithByName(numbered("qiqiu_%d", i));

@@ -28,7 +28,7 @@ public:
     void onCreate(void* data) override;
     void onDestroy() override {}
     void onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) override;
-    void onNotify(unsigned, void*) override {}
+    void onNotify(unsigned id, void* data) override;
 
     void addCallBackFuncToPhoto(PhotoCallback callback) { photoCallback_ = std::move(callback); }
     void setSignIndex(int index) { signIndex_ = index; }

@@ -88,6 +88,30 @@ void PlumeHelper::pressButton(eng::Node* button, std::function<void()> then) {
     button->runAction(eng::Sequence::create({squash, eng::CallFunc::create(std::move(then))}));
 }
 
+void PlumeHelper::moveWithFrame(eng::Node* button, eng::Vec2 by) {
+    if (!button) return;
+    auto* rest = dynamic_cast<RestingPlace*>(button->getUserObject());
+    if (!rest) {
+        button->setPosition(button->getPosition() + by);
+        return;
+    }
+    button->stopAllActions();
+    rest->position = rest->position + by;
+    button->setPosition(rest->position);
+    button->setScale(rest->scale);
+}
+
+void PlumeHelper::recentreChildren(eng::Node* overlay, eng::Size before, eng::Size after) {
+    if (!overlay) return;
+    const eng::Vec2 half((after.width - before.width) / 2, (after.height - before.height) / 2);
+    for (eng::Node* child : overlay->getChildren()) {
+        if (child->getContentSize() == before && child->getPosition() == eng::Vec2::ZERO)
+            child->setContentSize(after);
+        else
+            child->setPosition(child->getPosition() + half);
+    }
+}
+
 void PlumeHelper::removeOnePlistFile(const std::string& sheetName) {
     eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ImgRes/" + sheetName + ".plist");
     eng::TextureCache::getInstance()->removeTextureForKey("ImgRes/" + sheetName + ".png");

@@ -33,6 +33,14 @@ public:
     static void runEntrance(eng::Node* button, eng::FiniteTimeAction* entrance, eng::Vec2 restPosition,
                             float restScale = 1.0f);
     static void pressButton(eng::Node* button, std::function<void()> then);
+    // The frame changed shape: a button keeps its distance from the edge it sits by, so it
+    // moves by `by`; one with an entrance gets a new resting place and settles there at once
+    // (its entrance was flying to the old one).
+    static void moveWithFrame(eng::Node* button, eng::Vec2 by);
+    // The same for an overlay built in code around the frame's centre (a dim over the whole
+    // frame, a panel in its middle): a child as big as the old frame takes the new one, the
+    // others move by half the change.
+    static void recentreChildren(eng::Node* overlay, eng::Size before, eng::Size after);
 
     static void removeOnePlistFile(const std::string& sheetName);
     static void removeOnePngFile(const std::string& imageName);

@@ -2,8 +2,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/scene/DesignSizeWatch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/LayerColor.h"
@@ -56,6 +59,40 @@ TEST(FramedWindow, GameDrawsInThePortraitFrameAndTheBackdropFillsTheRest) {
     EXPECT_EQ(frame.height(), 720);
     EXPECT_EQ(rgb(frame.pixelAt(0, 0)), 0xfa0a0au);
     std::filesystem::remove(path);
+    app.reset();
+    Director::reset();
+}
+
+// A window resized to a landscape shape (as a maximise or F11 does) gives the game a frame of
+// another shape: the design area changes with it, and whoever watches the design size hears
+// of it once, with the sizes before and after.
+TEST(FramedWindow, AResizedWindowTellsTheDesignSizeWatchers) {
+    Director::reset();
+    ApplicationConfig config;
+    config.width = 559;
+    config.height = 993;
+    config.frameShape = {1.5f, 1.775f};
+    auto app = std::make_unique<Application>(config);
+    ASSERT_TRUE(app->init());
+    Director* d = Director::getInstance();
+    d->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+    std::vector<std::pair<Size, Size>> told;
+    {
+        DesignSizeWatch watch;
+        watch.start([&told](const Size& before, const Size& after) { told.push_back({before, after}); });
+        const float tallDesign = d->getVisibleSize().height;
+        ASSERT_TRUE(app->setFrameSize(1600, 900));
+        EXPECT_EQ(app->frameLayout().frame, Rect(500, 0, 600, 900));
+        EXPECT_EQ(d->getVisibleSize(), Size(640, 960));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, Size(640, tallDesign));
+        EXPECT_EQ(told[0].second, Size(640, 960));
+        app->step(1.0f / 60);  // the same frame again: nobody is told twice
+        EXPECT_EQ(told.size(), 1u);
+    }
+    // A watch that went out of scope hears nothing more.
+    ASSERT_TRUE(app->setFrameSize(559, 993));
+    EXPECT_EQ(told.size(), 1u);
     app.reset();
     Director::reset();
 }

@@ -3,6 +3,9 @@
 // The one test that speaks SDL: it feeds the window's event queue the way a desktop would.
 #include <SDL2/SDL.h>
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -152,5 +155,88 @@ TEST(Input, ClicksMapThroughThePortraitFrameAndShellKeysStayWithTheShell) {
     }
     EXPECT_EQ(shellKeys, (std::vector<KeyCode>{KeyCode::KEY_F12}));
     EXPECT_EQ(game.released, (std::vector<KeyCode>{KeyCode::KEY_BACK}));
+    Director::reset();
+}
+
+namespace {
+
+// Counts what a paused window does: pictures drawn and frames of game time.
+struct CountingNode : Node {
+    int draws = 0, updates = 0;
+    void draw(Renderer&, const AffineTransform&) override { ++draws; }
+    void update(float) override { ++updates; }
+};
+
+// A real window on the offscreen driver: the loop that pauses while unfocused is the
+// window's. `onBackground` pushes what the desktop sends next, after the loop has read the
+// focus loss.
+struct WindowGame : Recorder {
+    std::function<void()> onBackground;
+    RefPtr<CountingNode> counter;
+    bool applicationDidFinishLaunching() override {
+        Recorder::applicationDidFinishLaunching();
+        counter = createRef<CountingNode>();
+        counter->scheduleUpdate();
+        Director::getInstance()->getRunningScene()->addChild(counter.get());
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        Recorder::applicationDidEnterBackground();
+        if (onBackground) std::exchange(onBackground, nullptr)();
+    }
+};
+
+ApplicationConfig windowConfig(unsigned frames) {
+    ApplicationConfig config;
+    config.width = 320, config.height = 480;
+    config.maxFrames = frames;
+    return config;
+}
+
+}  // namespace
+
+// A click on an unfocused window once did nothing (a child had to click twice): SDL drops
+// the click that focuses a window unless told otherwise, and the loop paused in the
+// background must pass it on, whether the desktop sends the focus before the click or after.
+TEST(Input, TheClickThatFocusesTheWindowActs) {
+    for (const bool focusFirst : {true, false}) {
+        Director::reset();
+        WindowGame game;
+        {
+            Application app(windowConfig(3));
+            ASSERT_TRUE(app.init());
+            EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+            game.onBackground = [focusFirst] {
+                if (focusFirst) pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+                pushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+                if (!focusFirst) pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+                pushMouse(SDL_MOUSEBUTTONUP, 100, 100);
+            };
+            pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+            EXPECT_EQ(app.run(game), 0);
+        }
+        std::string phases;
+        for (const auto& t : game.touches) phases += t.first;
+        EXPECT_EQ(phases, "be") << (focusFirst ? "focus, then the click" : "the click, then the focus");
+    }
+    Director::reset();
+}
+
+// Unfocused, the game draws nothing; a window moved over it would leave its ghost. An expose
+// redraws the still picture, and no game time passes.
+TEST(Input, APausedWindowRedrawsItsStillPictureWhenExposed) {
+    Director::reset();
+    WindowGame game;
+    {
+        Application app(windowConfig(3));
+        ASSERT_TRUE(app.init());
+        game.onBackground = [] { pushWindow(SDL_WINDOWEVENT_EXPOSED); };
+        pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+        EXPECT_EQ(app.run(game), 0);
+        ASSERT_TRUE(app.isInBackground());
+    }
+    EXPECT_EQ(game.counter->updates, 1) << "only the frame before the focus went";
+    EXPECT_EQ(game.counter->draws, 2) << "that frame, and the picture again on the expose";
+    game.counter = nullptr;
     Director::reset();
 }
