@@ -82,6 +82,7 @@ struct KitPictureLoader::Core {
     struct Waiting {
         std::function<void(bool)> done;
         bool keepTexture = false;
+        std::string fullPath;
     };
 
     std::mutex mutex;
@@ -217,7 +218,7 @@ KitPictureLoader::~KitPictureLoader() {
 
 uint64_t KitPictureLoader::queue(std::string fullPath, bool keepTexture, std::function<void(bool)> done) {
     uint64_t id = core_->nextId++;
-    core_->waiting[id] = {std::move(done), keepTexture};
+    core_->waiting[id] = {std::move(done), keepTexture, fullPath};
     Core::Job job;
     job.id = id;
     job.fullPath = std::move(fullPath);
@@ -255,7 +256,12 @@ void KitPictureLoader::verify(const std::string& fileName, bool keepTexture, std
 
 void KitPictureLoader::release(const std::string& fileName) {
     if (fileName.empty()) return;
-    eng::TextureCache::getInstance()->removeTextureForKey(eng::FileUtils::getInstance()->getWritablePath() + fileName);
+    std::string full = eng::FileUtils::getInstance()->getWritablePath() + fileName;
+    eng::TextureCache::getInstance()->removeTextureForKey(full);
+    // A decode still on its way for a view that moved on is not kept either; one that a
+    // caller waits for (load) still is.
+    for (auto& [id, w] : core_->waiting)
+        if (w.fullPath == full && !w.done) w.keepTexture = false;
 }
 
 size_t KitPictureLoader::cachedPictureCount() {
@@ -299,7 +305,7 @@ bool KitPictureLoader::isIdle() const {
 void KitPictureLoader::writeInBackground(std::string path, std::vector<char> bytes, FileWriter write,
                                          std::function<void(bool)> done) {
     uint64_t id = core_->nextId++;
-    core_->waiting[id] = {std::move(done), false};
+    core_->waiting[id] = {std::move(done), false, ""};
     Core::Job job;
     job.id = id;
     job.fullPath = std::move(path);

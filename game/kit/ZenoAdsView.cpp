@@ -62,12 +62,11 @@ void ZenoAdsView::onUpdateAdView(float) {
     }
     // The picture it replaces is not shown anywhere else: its texture goes.
     if (shownImg_ != curAdImg_) KitPictureLoader::getInstance().release(shownImg_);
-    shownImg_.clear();
+    shownImg_ = curAdImg_;
     eng::Texture2D* texture = KitPictureLoader::getInstance().texture(curAdImg_);
     if (!texture) return;
     picture_ = eng::Sprite::createWithTexture(texture);
     if (!picture_) return;
-    shownImg_ = curAdImg_;
     picture_->setPosition(0, 0);
     picture_->setScale(slotScale(picture_->getContentSize()));
     addChild(picture_);

@@ -64,7 +64,7 @@ private:
 
     eng::Ref* delegate_ = nullptr;
     std::string curAdUrl_, curAdImg_;
-    std::string shownImg_;  // the file the picture node shows
+    std::string shownImg_;  // the file the picture node shows or waits for
     bool needRefresh_ = false;
     int posMode_ = 0;
     eng::EventListenerTouchOneByOne* listener_ = nullptr;

@@ -52,12 +52,11 @@ void ZenoRecommendView::onRecomLayerUpdate(float) {
     }
     // The picture it replaces is not shown anywhere else: its texture goes.
     if (shownImg_ != curImg_) KitPictureLoader::getInstance().release(shownImg_);
-    shownImg_.clear();
+    shownImg_ = curImg_;
     eng::Texture2D* texture = KitPictureLoader::getInstance().texture(curImg_);
     if (!texture) return;
     picture_ = eng::Sprite::createWithTexture(texture);
     if (!picture_) return;
-    shownImg_ = curImg_;
     picture_->setAnchorPoint({0, 1});
     picture_->setPosition(0, eng::Director::getInstance()->getWinSize().height);
     if (scale_ != 1.0f) picture_->setScale(scale_);

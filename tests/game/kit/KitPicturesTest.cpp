@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "game/kit/KitFixture.h"
 #include "game/kit/KitPictureFolder.h"
 #include "game/kit/KitPictureLoader.h"
@@ -93,14 +94,16 @@ TEST_F(KitPicturesTest, ReplacedPicturesLeaveTheTextureCache) {
         EXPECT_EQ(KitPictureLoader::cachedPictureCount(), 1u) << i;
     }
 
-    // Ten feed games fetched: only the check of their pictures is kept, nothing decoded.
+    // Ten feed games fetched: only the check of their pictures is kept; the corner view
+    // shows the first ready game.
     server.ok(ZenoRecommendControl::kFeedPath, feedOf(10, "a"));
     rc()->initRecommendInfos("me");
     ASSERT_TRUE(settle([&] {
         rc()->onHandleDownloadFiles();
-        return allReady();
+        rc()->getCornerView()->onRecomLayerUpdate(1.0f);
+        return allReady() && rc()->getCornerView()->isShowingTriRecom();
     }));
-    EXPECT_EQ(KitPictureLoader::cachedPictureCount(), 1u);
+    EXPECT_EQ(KitPictureLoader::cachedPictureCount(), 2u);
 
     // The corner view changes its game again and again: one corner picture at a time.
     rc()->showTriRecommend(eng::Director::getInstance()->getRunningScene(), 999);
@@ -123,10 +126,17 @@ TEST_F(KitPicturesTest, ReplacedPicturesLeaveTheTextureCache) {
                            "\"><Sz WH=\"360_180\" Width=\"480\" Height=\"800\"/></AdType></AdTypes></S>").c_str(), 0);
     ads()->prepareFullScreenAd();
     ASSERT_TRUE(settle([&] { return ads()->getIsFullScreenAdReady(); }));
-    EXPECT_EQ(KitPictureLoader::cachedPictureCount(), 2u);
     ads()->showFullScreenAd(nullptr);
-    ASSERT_TRUE(settle([&] { return KitPictureLoader::cachedPictureCount() == 3u; }));
+    auto* scene = eng::Director::getInstance()->getRunningScene();
+    auto fullViewShows = [&] {
+        for (auto* c : scene->getChildren())
+            if (dynamic_cast<ZenoAdsFullScreenView*>(c)) return true;
+        return false;
+    };
+    ASSERT_TRUE(settle(fullViewShows));
     wait(5.5f);
+    ASSERT_FALSE(fullViewShows());
+    settle([] { return KitPictureLoader::getInstance().isIdle(); });
     EXPECT_EQ(KitPictureLoader::cachedPictureCount(), 2u);
 }
 
@@ -326,7 +336,7 @@ TEST_F(KitPicturesTest, HundredsOfPicturesInOneLaunch) {
         EXPECT_EQ(codes[i], ZenoNetwork::kSuccess) << i;
     }
     EXPECT_EQ(rc()->getRecomInfos().size(), size_t(kGames));
-    // What stays decoded: the banner on screen and the kept half of the plain downloads.
-    EXPECT_EQ(KitPictureLoader::cachedPictureCount(), 1u + (kParallel - kParallel / 5) / 2);
+    // What stays decoded: the banner and the corner picture, and the kept half of the plain downloads.
+    EXPECT_EQ(KitPictureLoader::cachedPictureCount(), 2u + (kParallel - kParallel / 5) / 2);
 }
 }  // namespace
