@@ -26,6 +26,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Image.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameTeardown.h"
