@@ -49,6 +49,9 @@ public:
     void showQuitRecommendLayer(eng::Node* parent, int zOrder, eng::EventListenerKeyboard* keyboard);
 
     // Banner control: at most one of the host's and the kit's banners is shown.
+    // The band along the screen's edge that a banner takes: the host's strip is 100 units
+    // tall, the kit's slot 80. Nothing that takes touches lies in it while a banner shows.
+    static constexpr float kBannerBandHeight = 100.0f;
     void setAdView(bool visible, eng::Node* parent);
     void setAdPos(int code);
     void onZenoAdsBannerAdRefreshed(bool hasAd);

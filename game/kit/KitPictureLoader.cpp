@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -61,19 +62,87 @@ bool headerSize(const std::vector<uint8_t>& b, Kind kind, uint32_t& w, uint32_t&
 }  // namespace
 
 struct KitPictureLoader::Core {
+    // What the worker is given: plain data, nothing reference-counted.
     struct Job {
+        uint64_t id = 0;
         std::string fullPath;
-        std::function<void(bool)> done;  // empty for plain texture loads
-        eng::Scheduler* scheduler;
-        std::function<bool()> work;  // set for file work that is not a picture
+        FileWriter write = nullptr;  // set for file work that is not a picture
+        std::vector<char> bytes;     // what `write` writes
+        eng::Scheduler* scheduler = nullptr;
     };
+    // What the worker hands back, as plain data too.
+    struct Result {
+        uint64_t id = 0;
+        std::string fullPath;
+        bool picture = false, ok = false;
+        std::string why;
+        std::shared_ptr<eng::Image> image;
+    };
+    // Main thread only: what each job's result is for.
+    struct Waiting {
+        std::function<void(bool)> done;
+        bool keepTexture = false;
+        std::string fullPath;
+    };
+
     std::mutex mutex;
     std::condition_variable cv, idleCv;
     std::deque<Job> jobs;
     std::set<std::string> pending, rejected;
     bool stop = false, busy = false;
     std::thread worker;
+    std::unordered_map<uint64_t, Waiting> waiting;
+    uint64_t nextId = 1;
+
+    static Result run(Job& job);
+    void deliver(Result& result);
 };
+
+KitPictureLoader::Core::Result KitPictureLoader::Core::run(Job& job) {
+    Result r;
+    r.id = job.id;
+    r.fullPath = job.fullPath;
+    if (job.write) {
+        r.ok = job.write(job.fullPath, job.bytes);
+        return r;
+    }
+    r.picture = true;
+    std::vector<uint8_t> bytes;
+    r.why = "unreadable";
+    r.image = std::make_shared<eng::Image>();
+    r.ok = eng::FileUtils::getInstance()->readFile(job.fullPath, bytes) && checkBytes(bytes, r.why);
+    if (r.ok && !r.image->initWithBytes(bytes.data(), bytes.size())) {
+        r.ok = false;
+        r.why = "not decodable (damaged or cut short)";
+    }
+    if (r.ok && (r.image->width() > kMaxSide || r.image->height() > kMaxSide)) {
+        r.ok = false;
+        r.why = "too large once decoded";
+    }
+    return r;
+}
+
+void KitPictureLoader::Core::deliver(Result& r) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stop) return;
+        if (r.picture) {
+            pending.erase(r.fullPath);
+            if (!r.ok) rejected.insert(r.fullPath);
+        }
+    }
+    auto it = waiting.find(r.id);
+    if (it == waiting.end()) return;
+    Waiting w = std::move(it->second);
+    waiting.erase(it);
+    if (r.picture && r.ok && w.keepTexture) eng::TextureCache::getInstance()->addImage(*r.image, r.fullPath);
+    if (r.picture && !r.ok) {
+        eng::log("picture %s rejected: %s", r.fullPath.c_str(), r.why.c_str());
+        eng::FileUtils::getInstance()->removeFile(r.fullPath);
+    }
+    r.image.reset();
+    if (w.done) w.done(r.ok);
+}
 
 namespace {
 std::unique_ptr<KitPictureLoader>& holder() {
@@ -108,8 +177,11 @@ bool KitPictureLoader::checkBytes(const std::vector<uint8_t>& bytes, std::string
 }
 
 KitPictureLoader::KitPictureLoader() : core_(std::make_shared<Core>()) {
-    std::shared_ptr<Core> core = core_;
-    core_->worker = std::thread([core] {
+    // The worker holds the core by a plain pointer (the destructor joins it first) and
+    // posts results that hold it weakly: no result outlives the loader.
+    Core* core = core_.get();
+    std::weak_ptr<Core> weak = core_;
+    core_->worker = std::thread([core, weak] {
         for (;;) {
             Core::Job job;
             {
@@ -122,43 +194,9 @@ KitPictureLoader::KitPictureLoader() : core_(std::make_shared<Core>()) {
                 core->jobs.pop_front();
                 core->busy = true;
             }
-            if (job.work) {
-                bool ok = job.work();
-                std::weak_ptr<Core> weak = core;
-                job.scheduler->performFunctionInMainThread([weak, done = job.done, ok] {
-                    std::shared_ptr<Core> live = weak.lock();
-                    if (live && !live->stop && done) done(ok);
-                });
-                continue;
-            }
-            std::vector<uint8_t> bytes;
-            std::string why = "unreadable";
-            auto image = std::make_shared<eng::Image>();
-            bool ok = eng::FileUtils::getInstance()->readFile(job.fullPath, bytes) && checkBytes(bytes, why);
-            if (ok && !image->initWithBytes(bytes.data(), bytes.size())) {
-                ok = false;
-                why = "not decodable (damaged or cut short)";
-            }
-            if (ok && (image->width() > kMaxSide || image->height() > kMaxSide)) {
-                ok = false;
-                why = "too large once decoded";
-            }
-            std::weak_ptr<Core> weak = core;
-            job.scheduler->performFunctionInMainThread([weak, job, image, ok, why] {
-                std::shared_ptr<Core> live = weak.lock();
-                if (!live) return;
-                {
-                    std::lock_guard<std::mutex> lock(live->mutex);
-                    if (live->stop) return;
-                    live->pending.erase(job.fullPath);
-                    if (!ok) live->rejected.insert(job.fullPath);
-                }
-                if (ok) eng::TextureCache::getInstance()->addImage(*image, job.fullPath);
-                else {
-                    eng::log("picture %s rejected: %s", job.fullPath.c_str(), why.c_str());
-                    eng::FileUtils::getInstance()->removeFile(job.fullPath);
-                }
-                if (job.done) job.done(ok);
+            auto result = std::make_shared<Core::Result>(Core::run(job));
+            job.scheduler->performFunctionInMainThread([weak, result] {
+                if (std::shared_ptr<Core> live = weak.lock()) live->deliver(*result);
             });
         }
         eng::Image::releaseThreadState();
@@ -174,30 +212,64 @@ KitPictureLoader::~KitPictureLoader() {
     }
     core_->cv.notify_all();
     if (core_->worker.joinable()) core_->worker.join();
+    // The callbacks go here, on the main thread, whatever they hold.
+    core_->waiting.clear();
+}
+
+uint64_t KitPictureLoader::queue(std::string fullPath, bool keepTexture, std::function<void(bool)> done) {
+    uint64_t id = core_->nextId++;
+    core_->waiting[id] = {std::move(done), keepTexture, fullPath};
+    Core::Job job;
+    job.id = id;
+    job.fullPath = std::move(fullPath);
+    job.scheduler = eng::mainThreadScheduler();
+    std::lock_guard<std::mutex> lock(core_->mutex);
+    core_->pending.insert(job.fullPath);
+    core_->jobs.push_back(std::move(job));
+    core_->cv.notify_all();
+    return id;
 }
 
 eng::Texture2D* KitPictureLoader::texture(const std::string& fileName) {
     if (fileName.empty()) return nullptr;
     std::string full = eng::FileUtils::getInstance()->getCachePath() + fileName;
     if (eng::Texture2D* t = eng::TextureCache::getInstance()->getTextureForKey(full)) return t;
-    std::lock_guard<std::mutex> lock(core_->mutex);
-    if (core_->pending.count(full) || core_->rejected.count(full)) return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(core_->mutex);
+        if (core_->pending.count(full) || core_->rejected.count(full)) return nullptr;
+    }
     if (!eng::FileUtils::getInstance()->isFileExist(full)) return nullptr;
-    core_->pending.insert(full);
-    core_->jobs.push_back({full, {}, eng::mainThreadScheduler(), {}});
-    core_->cv.notify_all();
+    queue(full, true, {});
     return nullptr;
 }
 
-void KitPictureLoader::verify(const std::string& fileName, std::function<void(bool)> done) {
+void KitPictureLoader::verify(const std::string& fileName, bool keepTexture, std::function<void(bool)> done) {
     std::string full = eng::FileUtils::getInstance()->getCachePath() + fileName;
     // A new download of the same name replaces whatever was decoded or refused before.
     eng::TextureCache::getInstance()->removeTextureForKey(full);
-    std::lock_guard<std::mutex> lock(core_->mutex);
-    core_->rejected.erase(full);
-    core_->pending.insert(full);
-    core_->jobs.push_back({full, std::move(done), eng::mainThreadScheduler(), {}});
-    core_->cv.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(core_->mutex);
+        core_->rejected.erase(full);
+    }
+    queue(full, keepTexture, std::move(done));
+}
+
+void KitPictureLoader::release(const std::string& fileName) {
+    if (fileName.empty()) return;
+    std::string full = eng::FileUtils::getInstance()->getCachePath() + fileName;
+    eng::TextureCache::getInstance()->removeTextureForKey(full);
+    // A decode still on its way for a view that moved on is not kept either; one that a
+    // caller waits for (load) still is.
+    for (auto& [id, w] : core_->waiting)
+        if (w.fullPath == full && !w.done) w.keepTexture = false;
+}
+
+size_t KitPictureLoader::cachedPictureCount() {
+    const std::string folder = eng::FileUtils::getInstance()->getCachePath();
+    size_t n = 0;
+    for (const std::string& key : eng::TextureCache::getInstance()->getTextureKeys())
+        if (key.compare(0, folder.size(), folder) == 0) ++n;
+    return n;
 }
 
 bool KitPictureLoader::waitIdle(double seconds) {
@@ -216,14 +288,13 @@ void KitPictureLoader::load(const std::string& fileName, std::function<void(eng:
         done(nullptr);
         return;
     }
-    std::lock_guard<std::mutex> lock(core_->mutex);
-    core_->rejected.erase(full);
-    core_->pending.insert(full);
-    core_->jobs.push_back({full, [full, done](bool ok) {
-                               done(ok ? eng::TextureCache::getInstance()->getTextureForKey(full) : nullptr);
-                           },
-                           eng::mainThreadScheduler(), {}});
-    core_->cv.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(core_->mutex);
+        core_->rejected.erase(full);
+    }
+    queue(full, true, [full, done](bool ok) {
+        done(ok ? eng::TextureCache::getInstance()->getTextureForKey(full) : nullptr);
+    });
 }
 
 bool KitPictureLoader::isIdle() const {
@@ -231,8 +302,17 @@ bool KitPictureLoader::isIdle() const {
     return core_->jobs.empty() && !core_->busy && core_->pending.empty();
 }
 
-void KitPictureLoader::runInBackground(std::function<bool()> work, std::function<void(bool)> done) {
+void KitPictureLoader::writeInBackground(std::string path, std::vector<char> bytes, FileWriter write,
+                                         std::function<void(bool)> done) {
+    uint64_t id = core_->nextId++;
+    core_->waiting[id] = {std::move(done), false, ""};
+    Core::Job job;
+    job.id = id;
+    job.fullPath = std::move(path);
+    job.write = write;
+    job.bytes = std::move(bytes);
+    job.scheduler = eng::mainThreadScheduler();
     std::lock_guard<std::mutex> lock(core_->mutex);
-    core_->jobs.push_back({"", std::move(done), eng::mainThreadScheduler(), std::move(work)});
+    core_->jobs.push_back(std::move(job));
     core_->cv.notify_all();
 }

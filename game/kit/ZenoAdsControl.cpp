@@ -1,7 +1,12 @@
 #include "game/kit/ZenoAdsControl.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <set>
 
 #include <tinyxml2.h>
 
@@ -10,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "game/kit/KitPictureFolder.h"
 #include "game/kit/KitPictureLoader.h"
 #include "game/kit/KitSettings.h"
 #include "game/kit/ZenoAdsFullScreenView.h"
@@ -34,7 +40,14 @@ std::string attr(const tinyxml2::XMLElement* e, const char* name) {
     const char* v = e->Attribute(name);
     return v ? v : "";
 }
-int attrInt(const tinyxml2::XMLElement* e, const char* name) { return static_cast<int>(std::strtol(attr(e, name).c_str(), nullptr, 10)); }
+// Numbers come from a downloaded file: held to int's range, and summed wide (below).
+int attrInt(const tinyxml2::XMLElement* e, const char* name) {
+    long v = std::strtol(attr(e, name).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 float attrFloat(const tinyxml2::XMLElement* e, const char* name) { return std::strtof(attr(e, name).c_str(), nullptr); }
 
 ZenoAdsSize* makeSize(const char* wh, int w, int h, bool full, std::string appId = "", std::string secondary = "") {
@@ -160,8 +173,7 @@ bool ZenoAdsControl::parseAdsConfig(const char* xml, const int&) {
         std::string name = child->Name();
         if (name == "Common") {
             if (child->Attribute("Interval")) {
-                float interval = attrFloat(child, "Interval");
-                RefreshInterval_ = interval < 10.0f ? 10.0f : interval;
+                RefreshInterval_ = clampRefreshInterval(attrFloat(child, "Interval"));
             }
             if (child->Attribute("IntervalAfterFailed")) IntervalAfterFailed_ = attrFloat(child, "IntervalAfterFailed");
             if (child->Attribute("FullScreenWait")) FullScreenWait_ = attrFloat(child, "FullScreenWait");
@@ -190,7 +202,7 @@ bool ZenoAdsControl::parseAdsConfig(const char* xml, const int&) {
                 ZenoAdsCulture* culture = ZenoAdsCulture::create();
                 culture->setCultureName(attr(c, "CultureName"));
                 culture->setFullScreenProbability(attrInt(c, "FullScreenProbability"));
-                int sum = 0;
+                int64_t sum = 0;
                 bool hasHouseAd = false;
                 for (auto* e = c->FirstChildElement(); e; e = e->NextSiblingElement()) {
                     ZenoAdsProbabilities* entry = makeEntry(attr(e, "AdType"), attrInt(e, "Probability"), attr(e, "AlternateAdType"));
@@ -198,7 +210,7 @@ bool ZenoAdsControl::parseAdsConfig(const char* xml, const int&) {
                     if (e->Attribute("Probability")) sum += entry->getProbability();
                     hasHouseAd |= entry->getAdType() == kHouseAd;
                 }
-                if (sum < 100 && !hasHouseAd) culture->entries.emplace_back(makeEntry(kHouseAd, 100 - sum, kHouseAd));
+                if (sum < 100 && !hasHouseAd) culture->entries.emplace_back(makeEntry(kHouseAd, clampToInt(100 - sum), kHouseAd));
                 cultures_.emplace_back(culture);
                 if (culture->getCultureName() == "default") curCulture_ = culture;
             }
@@ -244,19 +256,25 @@ void ZenoAdsControl::getDefaultAdConfig() {
 
 // ---- choice ---------------------------------------------------------------------------
 
+float ZenoAdsControl::clampRefreshInterval(float seconds) {
+    // Not a number: the built-in interval. Too long (1e30) would stop the banner for good.
+    if (std::isnan(seconds)) return 60.0f;
+    return std::clamp(seconds, kMinRefreshInterval, kMaxRefreshInterval);
+}
+
 int ZenoAdsControl::getTotalProb() {
-    int total = 0;
+    int64_t total = 0;
     if (curCulture_)
         for (auto& e : curCulture_->entries) total += e->getProbability();
-    return total;
+    return clampToInt(total);
 }
 
 ZenoAdsProbabilities* ZenoAdsControl::getRandomProb() {
     if (!curCulture_) return nullptr;
-    float total = static_cast<float>(getTotalProb());
+    double total = getTotalProb();
     double u = static_cast<double>(lrand48()) / 2147483648.0;
-    int draw = static_cast<int>(u * total);
-    int running = 0;
+    int64_t draw = static_cast<int64_t>(u * total);
+    int64_t running = 0;
     for (auto& e : curCulture_->entries) {
         if (running <= draw && draw < running + e->getProbability()) return e;
         running += e->getProbability();
@@ -385,7 +403,8 @@ void ZenoAdsControl::onDownloadAdImgCallback(int code, const char* fileName) {
     if (code != ZenoNetwork::kSuccess || !fileName) return;
     std::string file = fileName;
     eng::RefPtr<ZenoAdsControl> self(this);
-    KitPictureLoader::getInstance().verify(file, [self, file](bool ok) {
+    // Kept decoded: the banner shows it at the next tick.
+    KitPictureLoader::getInstance().verify(file, true, [self, file](bool ok) {
         if (!ok) return;
         std::lock_guard<std::mutex> lock(self->bannerPictureMutex_);
         ZenoAdsAdStorageInfo* info = ZenoAdsAdStorageInfo::create();
@@ -440,7 +459,8 @@ void ZenoAdsControl::onDownloadFullAdImgCallback(int code, const char* fileName)
     if (code != ZenoNetwork::kSuccess || !fileName) return;
     std::string file = fileName;
     eng::RefPtr<ZenoAdsControl> self(this);
-    KitPictureLoader::getInstance().verify(file, [self, file](bool ok) {
+    // Not kept decoded: showing it decodes it again (showFullScreenAd), the view lets it go.
+    KitPictureLoader::getInstance().verify(file, false, [self, file](bool ok) {
         if (!ok) return;
         std::lock_guard<std::mutex> lock(self->fullPictureMutex_);
         ZenoAdsAdStorageInfo* info = ZenoAdsAdStorageInfo::create();
@@ -532,6 +552,9 @@ void ZenoAdsControl::checkLocalStorageFiles() {
         e->InsertNewChildElement("img_file")->SetText(info->getLocalFileName().c_str());
         root->InsertEndChild(e);
     }
+    std::set<std::string> named;
+    for (auto& info : localInfos_) named.insert(info->getLocalFileName());
+    kitpictures::setNamedBy(kCacheFile, std::move(named));
 }
 
 void ZenoAdsControl::saveLocalAdInfos() {

@@ -79,6 +79,9 @@ public:
     void getDefaultAdConfig();
 
     int getTotalProb();
+    // The banner refresh interval a settings file may ask for, held to [10, 3600] s.
+    static constexpr float kMinRefreshInterval = 10.0f, kMaxRefreshInterval = 3600.0f;
+    static float clampRefreshInterval(float seconds);
     ZenoAdsProbabilities* getRandomProb();
     AdTypeDesc* getADTypeDescByName(const std::string& name);
     ZenoAdsSize* getTagSizeBySizeType(AdTypeDesc* type, ZenoAdsSizes kind);

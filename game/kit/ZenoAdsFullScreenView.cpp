@@ -79,6 +79,7 @@ void ZenoAdsFullScreenView::showFullAd(const std::string& clickUrl, const std::s
     eng::Texture2D* texture = KitPictureLoader::getInstance().texture(fileName);
     eng::Sprite* picture = texture ? eng::Sprite::createWithTexture(texture) : nullptr;
     if (!picture || !acceptableAspect(picture->getContentSize())) {
+        KitPictureLoader::getInstance().release(fileName);
         onFullAdDismissed();
         return;
     }
@@ -130,6 +131,8 @@ void ZenoAdsFullScreenView::closeFullAd() {
 void ZenoAdsFullScreenView::onFullAdDismissed() {
     stopAllActions();
     enableListeners(false);
+    // Shown once: the picture (up to 2048 x 2048) leaves the texture cache with the view.
+    KitPictureLoader::getInstance().release(curAdImg_);
     eng::RefPtr<ZenoAdsFullScreenView> keep(this);
     removeFromParentAndCleanup(true);
 }

@@ -1,5 +1,7 @@
 #include "game/kit/ZenoAdsView.h"
 
+#include <algorithm>
+
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/platform/Device.h"
@@ -59,14 +61,23 @@ void ZenoAdsView::onUpdateAdView(float) {
         picture_->removeFromParent();
         picture_ = nullptr;
     }
+    // The picture it replaces is not shown anywhere else: its texture goes.
+    if (shownImg_ != curAdImg_) KitPictureLoader::getInstance().release(shownImg_);
+    shownImg_ = curAdImg_;
     eng::Texture2D* texture = KitPictureLoader::getInstance().texture(curAdImg_);
     if (!texture) return;
     picture_ = eng::Sprite::createWithTexture(texture);
     if (!picture_) return;
     picture_->setPosition(0, 0);
+    picture_->setScale(slotScale(picture_->getContentSize()));
     addChild(picture_);
     updateAdPos();
     needRefresh_ = false;
+}
+
+float ZenoAdsView::slotScale(eng::Size picture) {
+    if (picture.width <= 0 || picture.height <= 0) return 1.0f;
+    return std::min({1.0f, kSlotWidth / picture.width, kSlotHeight / picture.height});
 }
 
 void ZenoAdsView::setAdVisible(bool visible) {
@@ -93,12 +104,16 @@ bool ZenoAdsView::pointForMode(int mode, eng::Size win, eng::Size pic, eng::Vec2
 void ZenoAdsView::updateAdPos() {
     if (!picture_) return;
     eng::Vec2 p;
-    if (!pointForMode(posMode_, eng::Director::getInstance()->getWinSize(), picture_->getContentSize(), p)) return;
+    if (!pointForMode(posMode_, eng::Director::getInstance()->getWinSize(), getBannerAdSize(), p)) return;
     // The picture sits at the view's origin, centred: moving the view moves its centre.
     setPosition(p);
 }
 
-eng::Size ZenoAdsView::getBannerAdSize() const { return picture_ ? picture_->getContentSize() : eng::Size{0, 0}; }
+eng::Size ZenoAdsView::getBannerAdSize() const {
+    if (!picture_) return {0, 0};
+    eng::Size size = picture_->getContentSize();
+    return {size.width * picture_->getScaleX(), size.height * picture_->getScaleY()};
+}
 
 bool ZenoAdsView::onTouchBegan(eng::Vec2 location) {
     if (!picture_ || !isVisible()) return false;

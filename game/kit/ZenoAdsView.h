@@ -27,6 +27,9 @@ enum ZenoAdsPosMode {
 // opens the ad's click URL (through the grown-ups' gate) when its picture is touched.
 class ZenoAdsView : public eng::Layer {
 public:
+    // The banner's slot: a picture is drawn inside it, scaled down to fit with its aspect kept.
+    static constexpr float kSlotWidth = 480.0f, kSlotHeight = 80.0f;
+
     static ZenoAdsView* create() { return eng::createRef<ZenoAdsView>(); }
     bool init() override;
 
@@ -45,11 +48,14 @@ public:
     void setAdPosMode(int mode);
     int getAdPosMode() const { return posMode_; }
     void updateAdPos();
+    // The picture's size as drawn (inside the slot), or zero when there is none.
     eng::Size getBannerAdSize() const;
     eng::Sprite* getPicture() const { return picture_; }
 
     // Where the picture's centre goes for a mode, or false for mode 0 / unknown modes.
     static bool pointForMode(int mode, eng::Size window, eng::Size picture, eng::Vec2& out);
+    // The scale that fits a picture in the slot: 1 for one that fits already, never more.
+    static float slotScale(eng::Size picture);
 
     void onEnter() override;
     void cleanup() override;
@@ -61,6 +67,7 @@ private:
 
     eng::Ref* delegate_ = nullptr;
     std::string curAdUrl_, curAdImg_;
+    std::string shownImg_;  // the file the picture node shows or waits for
     bool needRefresh_ = false;
     int posMode_ = 0;
     eng::EventListenerTouchOneByOne* listener_ = nullptr;

@@ -22,6 +22,15 @@ bool inList(const ZenoDownloader* d) {
            ZenoDownloader::curDownloadList.end();
 }
 
+// The live downloader with that serial, or null: answers from the worker name downloads by
+// serial, so a download cancelled (and maybe freed) meanwhile is simply not found.
+eng::RefPtr<ZenoDownloader> findBySerial(uint64_t serial) {
+    std::lock_guard<std::mutex> lock(ZenoDownloader::m1);
+    for (auto& d : ZenoDownloader::curDownloadList)
+        if (d->getSerial() == serial) return d;
+    return nullptr;
+}
+
 void removeFromList(const ZenoDownloader* d) {
     std::lock_guard<std::mutex> lock(ZenoDownloader::m1);
     auto& list = ZenoDownloader::curDownloadList;
@@ -40,6 +49,8 @@ ZenoDownloader* ZenoDownloader::downloadFile(const char* url, const char* fileNa
     d->fileName_ = fileName;
     d->callback_ = std::move(callback);
     d->timeout_ = timeout;
+    static uint64_t nextSerial = 1;
+    d->serial_ = nextSerial++;
     {
         std::lock_guard<std::mutex> lock(m1);
         curDownloadList.emplace_back(d);
@@ -63,19 +74,20 @@ void ZenoDownloader::dropEngineRequest() {
     engineRequest_.reset();
 }
 
-int ZenoDownloader::writeBody(const std::string& path, const std::vector<char>& body) {
+bool ZenoDownloader::writeBody(const std::string& path, const std::vector<char>& body) {
     auto* files = eng::FileUtils::getInstance();
     if (files->isFileExist(path)) files->removeFile(path);
     FILE* file = std::fopen(path.c_str(), "wb+");
-    if (!file) return ZenoNetwork::kNotWritten;
-    bool written = std::fwrite(body.data(), 1, body.size(), file) == body.size();
+    if (!file) return false;
+    // An empty body writes nothing (its data pointer may be null, which fwrite must not get).
+    bool written = body.empty() || std::fwrite(body.data(), 1, body.size(), file) == body.size();
     written = std::fclose(file) == 0 && written;
     // A short write (disk full) would leave a torn picture that later loads half-drawn.
     if (!written) {
         files->removeFile(path);
-        return ZenoNetwork::kNotWritten;
+        return false;
     }
-    return files->isFileExist(path) ? ZenoNetwork::kSuccess : ZenoNetwork::kNotWritten;
+    return files->isFileExist(path);
 }
 
 void ZenoDownloader::onDownloadRequestCompleted(eng::HttpResponse* response) {
@@ -86,16 +98,16 @@ void ZenoDownloader::onDownloadRequestCompleted(eng::HttpResponse* response) {
         finish(ZenoNetwork::kFailed);
         return;
     }
-    // The body goes to disk on the kit's worker; the answer follows on the main thread,
-    // unless the download was cancelled or timed out meanwhile.
-    auto body = std::make_shared<std::vector<char>>(response->getResponseData());
+    // The body goes to disk on the kit's worker, which gets the path and the bytes only; the
+    // answer follows on the main thread, unless the download was cancelled or timed out
+    // meanwhile.
     std::string path = eng::FileUtils::getInstance()->getCachePath() + fileName_;
-    eng::RefPtr<ZenoDownloader> self(this);
-    KitPictureLoader::getInstance().runInBackground(
-        [path, body] { return writeBody(path, *body) == ZenoNetwork::kSuccess; },
-        [self](bool written) {
-            if (inList(self.get())) self->finish(written ? ZenoNetwork::kSuccess : ZenoNetwork::kNotWritten);
-        });
+    uint64_t serial = serial_;
+    KitPictureLoader::getInstance().writeInBackground(path, response->getResponseData(), &ZenoDownloader::writeBody,
+                                                      [serial](bool written) {
+                                                          if (eng::RefPtr<ZenoDownloader> d = findBySerial(serial))
+                                                              d->finish(written ? ZenoNetwork::kSuccess : ZenoNetwork::kNotWritten);
+                                                      });
 }
 
 void ZenoDownloader::finish(int code) {

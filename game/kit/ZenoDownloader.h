@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
 
     void onDownloadRequestCompleted(eng::HttpResponse* response);
     const std::string& getFileName() const { return fileName_; }
+    // Names this download in answers that come back from the kit's worker thread.
+    uint64_t getSerial() const { return serial_; }
 
     ZenoDownloader() = default;
     ~ZenoDownloader() override;
@@ -33,8 +36,8 @@ public:
     static std::mutex m1;
 
 private:
-    // Replaces the file with the body; 102 when it cannot be written (nothing stays then).
-    static int writeBody(const std::string& path, const std::vector<char>& body);
+    // Replaces the file with the body; false when it cannot be written (nothing stays then).
+    static bool writeBody(const std::string& path, const std::vector<char>& body);
     void finish(int code);
     void dropEngineRequest();
 
@@ -43,5 +46,6 @@ private:
     ZenoCallback callback_;
     float timeout_ = 30.0f;
     float elapsed_ = 0.0f;
+    uint64_t serial_ = 0;
     eng::RefPtr<eng::HttpRequest> engineRequest_;
 };

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "game/app/AppDelegate.h"
 #include "game/frame/Upgrade.h"
+#include "game/kit/KitPictureFolder.h"
 #include "game/kit/KitPictureLoader.h"
 #include "game/kit/KitSettings.h"
 #include "game/kit/ZenoAdsControl.h"
@@ -39,6 +40,7 @@ void ZenoKit::shutdown() {
     ZenoAdsControl::destroyInstance();
     ZenoBaseManagement::destroyInstance();
     KitPictureLoader::destroyInstance();
+    kitpictures::reset();
     ZenoUserDefault::destroyInstance();
     Upgrade::destroyInstance();
 }

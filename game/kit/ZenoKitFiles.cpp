@@ -23,6 +23,7 @@ bool writeWhole(const std::string& path, const std::string& text) {
 }
 
 void writeWholeInBackground(const std::string& path, std::string text) {
-    KitPictureLoader::getInstance().runInBackground([path, text = std::move(text)] { return writeWhole(path, text); }, {});
+    auto write = [](const std::string& to, const std::vector<char>& bytes) { return writeWhole(to, std::string(bytes.begin(), bytes.end())); };
+    KitPictureLoader::getInstance().writeInBackground(path, std::vector<char>(text.begin(), text.end()), write, {});
 }
 }  // namespace kitfiles

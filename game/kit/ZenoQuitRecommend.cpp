@@ -124,6 +124,7 @@ void ZenoQuitRecommend::showSceneLayer(const std::string& fileName, const std::s
     canOpen_ = false;
     eng::Sprite* promoted = nullptr;
     if (link.size() > 3) {
+        promotedFile_ = fileName;
         eng::Texture2D* texture = KitPictureLoader::getInstance().texture(fileName);
         if (texture) promoted = eng::Sprite::createWithTexture(texture);
         else {
@@ -206,6 +207,7 @@ void ZenoQuitRecommend::giveBackKeyboard() {
 
 void ZenoQuitRecommend::onExit() {
     giveBackKeyboard();
+    KitPictureLoader::getInstance().release(promotedFile_);
     eng::Node::onExit();
 }
 

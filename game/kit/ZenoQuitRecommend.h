@@ -54,6 +54,7 @@ private:
     eng::Sprite* background_ = nullptr;
     eng::Node* holder_ = nullptr;
     eng::Sprite* picture_ = nullptr;
+    std::string promotedFile_;  // its texture is let go when the dialog leaves
     std::string link_;
     bool canOpen_ = false;
     bool closing_ = false;

@@ -1,6 +1,7 @@
 #include "game/kit/ZenoRecommendControl.h"
 
 #include <cstdlib>
+#include <set>
 
 #include <tinyxml2.h>
 
@@ -9,6 +10,7 @@
 #include "engine/platform/Json.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "game/kit/KitPictureFolder.h"
 #include "game/kit/KitPictureLoader.h"
 #include "game/kit/KitSettings.h"
 #include "game/kit/ZenoBaseManagement.h"
@@ -72,6 +74,7 @@ void ZenoRecommendControl::initRecommendInfos(const std::string& ownId) {
     ownId_ = ownId;
     if (!cornerView_) cornerView_ = ZenoRecommendView::create();
     loadLocalRecomInfos();
+    tellNamedPictures();
     onRefreshTriReconmend();
     requestRecomdInfo();
     interval_ = 60.0f;
@@ -220,6 +223,16 @@ void ZenoRecommendControl::checkRecomLocalStorageFiles() {
         e->InsertNewChildElement("state")->SetText(info->state ? "1" : "0");
         root->InsertEndChild(e);
     }
+    tellNamedPictures();
+}
+
+// A picture left behind by a changed URL or a pruned game is deleted once nothing names it.
+void ZenoRecommendControl::tellNamedPictures() const {
+    std::set<std::string> named;
+    for (auto& info : infos_)
+        for (const std::string* file : {&info->tri_img_file, &info->rect_img_file})
+            if (!file->empty()) named.insert(*file);
+    kitpictures::setNamedBy(kIndexFile, std::move(named));
 }
 
 void ZenoRecommendControl::saveLocalRecomInfos() {
@@ -276,9 +289,10 @@ void ZenoRecommendControl::onDownloadTriIconCallback(int code, const char* fileN
     eng::RefPtr<ZenoRecommendControl> self(this);
     eng::RefPtr<ZenoRecommendStorageInfo> game(current_);
     std::string file = fileName;
-    // Held through the check so that the next game waits for it.
+    // Held through the check so that the next game waits for it. Only the check is kept: the
+    // picture is decoded again when a view shows it.
     downloadInFlight_ = true;
-    KitPictureLoader::getInstance().verify(file, [self, game, file](bool ok) {
+    KitPictureLoader::getInstance().verify(file, false, [self, game, file](bool ok) {
         self->downloadInFlight_ = false;
         if (!ok || self->current_ != game.get()) return;
         game->tri_img_file = file;
@@ -293,7 +307,7 @@ void ZenoRecommendControl::onDownloadRectImageCallback(int code, const char* fil
     eng::RefPtr<ZenoRecommendStorageInfo> game(current_);
     std::string file = fileName;
     downloadInFlight_ = true;
-    KitPictureLoader::getInstance().verify(file, [self, game, file](bool ok) {
+    KitPictureLoader::getInstance().verify(file, false, [self, game, file](bool ok) {
         self->downloadInFlight_ = false;
         if (!ok || self->current_ != game.get()) return;
         game->rect_img_file = file;

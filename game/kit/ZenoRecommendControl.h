@@ -69,6 +69,7 @@ public:
     ZenoRecommendControl();
 
 private:
+    void tellNamedPictures() const;
     std::string indexPath() const;
     std::string indexText() const;
     // Ready games other than this app.

@@ -54,6 +54,9 @@ void ZenoRecommendView::onRecomLayerUpdate(float) {
         picture_->removeFromParent();
         picture_ = nullptr;
     }
+    // The picture it replaces is not shown anywhere else: its texture goes.
+    if (shownImg_ != curImg_) KitPictureLoader::getInstance().release(shownImg_);
+    shownImg_ = curImg_;
     eng::Texture2D* texture = KitPictureLoader::getInstance().texture(curImg_);
     if (!texture) return;
     picture_ = eng::Sprite::createWithTexture(texture);

@@ -47,6 +47,7 @@ private:
     std::string curUrl_, curImg_;
     eng::EventListenerTouchOneByOne* listener_ = nullptr;
     eng::Sprite* picture_ = nullptr;
+    std::string shownImg_;  // the file the picture node shows or waits for
     float scale_ = 1.0f;
     bool needRefresh_ = false;
 };

@@ -68,6 +68,12 @@ protected:
     }
     std::string dataPath(const std::string& name) const { return (dataDir_ / name).string(); }
     eng::HeadlessContext& ctx() { return *ctx_; }
+    // The headless context again with another frame shape (640x960 or 640x1136), before
+    // anything runs in it.
+    void useFrame(eng::Size size) {
+        ctx_.reset();
+        ctx_ = std::make_unique<eng::HeadlessContext>(size, size);
+    }
 
     std::vector<std::string> logLines;
 
