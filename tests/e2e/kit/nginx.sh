@@ -72,9 +72,11 @@ paths "$work/kit-server/server.log" > "$work/kit-server.paths"
 echo "--- files served by nginx"
 cat "$work/static.paths"
 if grep -qv '^200 ' "$work/static.paths"; then echo "nginx answered a request with an error"; exit 1; fi
-# Pictures are fetched as they are needed; the rest is asked for in every run.
-grep -v ' /kit/' "$work/static.paths" > "$work/static.fixed" || true
-grep -v ' /kit/' "$work/kit-server.paths" > "$work/kit-server.fixed" || true
+# Pictures are fetched as they are needed and the full-screen size is drawn at random; the
+# rest is asked for in every run.
+fixed() { { grep -v ' /kit/' "$1" || true; } | sed -E 's#/AdvertiseInterface/36[0-9]_180\.xml#/AdvertiseInterface/full-screen#' | sort -u; }
+fixed "$work/static.paths" > "$work/static.fixed"
+fixed "$work/kit-server.paths" > "$work/kit-server.fixed"
 diff -u "$work/kit-server.fixed" "$work/static.fixed"
 for need in /AdvertiseXml/xml.action /recommend/more_android.json /update/Tanager/version.php \
             /update/Tanager/plume2dx-update-temp-package.zip /AdvertiseInterface/480_80.xml; do
