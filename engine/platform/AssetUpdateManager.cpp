@@ -83,14 +83,17 @@ void removeQuietly(const std::string& path) {
 struct AssetUpdateManager::Job {
     std::string packageUrl, versionUrl, storage;
     long connectMs = 0;
-    crypto::Ed25519Key key{};
+    std::optional<crypto::Ed25519Key> key;
     std::string packagedVersion;
     Limits limits;
     std::shared_ptr<std::atomic<bool>> cancel;
     std::function<void(int)> progress;
+    std::string refusedVersion;
+    bool keepPrevious = false;
 
     std::string staging() const { return storage + ".staging"; }
     std::string packageFile() const { return storage + ".package"; }
+    std::string previous() const { return storage + ".previous"; }
 
     // Puts back what an interrupted switch left and drops every half-done file.
     void tidy() const {
@@ -115,6 +118,8 @@ struct AssetUpdateManager::Job {
 
     Outcome run() {
         tidy();
+        // A build without a trusted key asks nothing (defaultPublicKey() said so once).
+        if (!key) return Outcome{false, AssetUpdateError::Network, {}};
         std::optional<UpdateManifest> manifest;
         Outcome early = readManifest(manifest);
         if (!manifest) return early;
@@ -124,6 +129,7 @@ struct AssetUpdateManager::Job {
             return got;
         }
         Outcome done = install(manifest->version.toString());
+        if (done.success && keepPrevious) keepPreviousContent();
         removeQuietly(staging());
         removeQuietly(packageFile());
         return done;
@@ -140,11 +146,13 @@ struct AssetUpdateManager::Job {
         runFetch(versionUrl, transfer(limits.maxVersionFileBytes, 2 * connectMs, 1, std::max(1L, connectMs / 1000)), f);
         if (!f.ok) return failed(AssetUpdateError::Network, "version file " + versionUrl + ": " + f.error);
         std::string why;
-        auto m = UpdateManifest::verify(text, key, why);
+        auto m = UpdateManifest::verify(text, *key, why);
         if (!m) return failed(AssetUpdateError::Network, "version file rejected: " + why);
         ContentVersion have = installed();
         if (m->version <= have)
             return failed(AssetUpdateError::NoNewVersion, "offered " + m->version.toString() + ", installed " + have.toString());
+        if (m->version.toString() == refusedVersion)
+            return failed(AssetUpdateError::NoNewVersion, "offered " + refusedVersion + ", which was set aside as broken");
         if (m->size > limits.maxPackageBytes)
             return failed(AssetUpdateError::Uncompress, "package of " + std::to_string(m->size) + " bytes is above the limit");
         manifest = m;
@@ -197,6 +205,15 @@ struct AssetUpdateManager::Job {
             return failed(AssetUpdateError::CreateFile, "cannot switch the new content in: " + why);
         return Outcome{true, {}, version};
     }
+
+    // After the switch the staging folder holds the previous content; only a whole one (it
+    // has its version record, written after every file) is worth going back to.
+    void keepPreviousContent() const {
+        std::error_code ec;
+        if (!fs::exists(staging() + "/" + kVersionRecord, ec)) return;
+        removeQuietly(previous());
+        fs::rename(staging(), previous(), ec);
+    }
 };
 
 AssetUpdateManager::AssetUpdateManager(std::string packageUrl, std::string versionFileUrl, std::string storagePath)
@@ -211,22 +228,38 @@ AssetUpdateManager::~AssetUpdateManager() {
     if (thread_.joinable()) thread_.join();
 }
 
-crypto::Ed25519Key AssetUpdateManager::defaultPublicKey() {
-#ifdef MIRABEL_UPDATE_PUBLIC_KEY
-    const char* hex = MIRABEL_UPDATE_PUBLIC_KEY;
+#ifdef MIRABEL_TRUST_DEV_UPDATE_KEY
+const bool AssetUpdateManager::kTrustsDevelopmentKey = true;
 #else
-    const char* hex = std::getenv("MIRABEL_UPDATE_PUBLIC_KEY");
+const bool AssetUpdateManager::kTrustsDevelopmentKey = false;
 #endif
+
+std::optional<crypto::Ed25519Key> AssetUpdateManager::chooseKey(const char* hex, bool trustDevelopmentKey) {
     std::vector<uint8_t> bytes;
     if (!hex || !*hex || !crypto::fromHex(hex, bytes) || bytes.size() != 32) {
         if (hex && *hex) log("AssetUpdate: MIRABEL_UPDATE_PUBLIC_KEY is not 64 hex digits");
-        static std::once_flag once;
-        std::call_once(once, [] { log("AssetUpdate: no deployment key set; accepting packages signed with the development key"); });
+        if (!trustDevelopmentKey) return std::nullopt;
         crypto::fromHex(kDevelopmentKey, bytes);
     }
     crypto::Ed25519Key key{};
     std::copy(bytes.begin(), bytes.end(), key.begin());
     return key;
+}
+
+std::optional<crypto::Ed25519Key> AssetUpdateManager::defaultPublicKey() {
+#ifdef MIRABEL_UPDATE_PUBLIC_KEY
+    const char* hex = MIRABEL_UPDATE_PUBLIC_KEY;
+#else
+    const char* hex = std::getenv("MIRABEL_UPDATE_PUBLIC_KEY");
+#endif
+    if (auto deployment = chooseKey(hex, false)) return deployment;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        log(kTrustsDevelopmentKey
+                ? "AssetUpdate: no deployment key set; accepting packages signed with the development key"
+                : "AssetUpdate: no deployment key (MIRABEL_UPDATE_PUBLIC_KEY) in this build; no content update is applied");
+    });
+    return chooseKey(nullptr, kTrustsDevelopmentKey);
 }
 
 std::string AssetUpdateManager::getVersion() const {
@@ -256,7 +289,8 @@ bool AssetUpdateManager::update() {
         return true;
     }
     Job job{packageUrl_, versionFileUrl_, storagePath_, connectTimeoutMs_, publicKey_, packagedVersion_, limits_, cancel_,
-            [post, this](int percent) { post([this, percent] { if (delegate_) delegate_->onProgress(percent); }); }};
+            [post, this](int percent) { post([this, percent] { if (delegate_) delegate_->onProgress(percent); }); },
+            refusedVersion_, keepPrevious_};
     std::promise<void> done;
     posted_ = done.get_future();
     thread_ = std::thread([job = std::move(job), post, this, done = std::move(done)]() mutable {

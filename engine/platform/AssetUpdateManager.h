@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -58,7 +59,14 @@ public:
     void setDelegate(AssetUpdateDelegate* delegate) { delegate_ = delegate; }
     void setConnectionTimeout(unsigned seconds) { connectTimeoutMs_ = seconds * 1000L; }
     void setConnectionTimeoutMs(long ms) { connectTimeoutMs_ = ms; }
-    void setPublicKey(const crypto::Ed25519Key& key) { publicKey_ = key; }
+    // No key: nothing is fetched and every update ends in a network error.
+    void setPublicKey(std::optional<crypto::Ed25519Key> key) { publicKey_ = key; }
+    // A version set aside as broken: offered again, it counts as no new version.
+    void setRefusedVersion(const std::string& version) { refusedVersion_ = version; }
+    // After a switch the previous content is kept in previousFolder() (replacing an older
+    // one) rather than deleted, so that the caller can go back to it.
+    void setKeepPrevious(bool keep) { keepPrevious_ = keep; }
+    std::string previousFolder() const { return storagePath_ + ".previous"; }
     // Version of the content shipped inside the app, used while nothing was downloaded yet.
     void setPackagedVersion(const std::string& version) { packagedVersion_ = version; }
     void setLimits(const Limits& limits) { limits_ = limits; }
@@ -76,9 +84,14 @@ public:
     std::string getVersion() const;
     const std::string& getStoragePath() const { return storagePath_; }
 
-    // MIRABEL_UPDATE_PUBLIC_KEY given to the build, else that environment variable, else the
-    // development key that tools/update-sign signs with (logged, since it is no secret).
-    static crypto::Ed25519Key defaultPublicKey();
+    // MIRABEL_UPDATE_PUBLIC_KEY given to the build, else that environment variable. Without
+    // one, builds configured with MIRABEL_TRUST_DEV_UPDATE_KEY trust the development key that
+    // tools/update-sign signs with (logged, since it is no secret); every other build trusts
+    // no key and applies no update (logged once).
+    static std::optional<crypto::Ed25519Key> defaultPublicKey();
+    // The rule above for a given deployment key text (null or empty when none).
+    static std::optional<crypto::Ed25519Key> chooseKey(const char* deploymentHex, bool trustDevelopmentKey);
+    static const bool kTrustsDevelopmentKey;  // how this build was configured
     static const char* kVersionRecord;  // file name of the version record inside the storage folder
 
 private:
@@ -88,8 +101,10 @@ private:
     std::string packageUrl_, versionFileUrl_, storagePath_;
     AssetUpdateDelegate* delegate_ = nullptr;
     long connectTimeoutMs_ = 30000;
-    crypto::Ed25519Key publicKey_;
+    std::optional<crypto::Ed25519Key> publicKey_;
     std::string packagedVersion_ = "0.0.0";
+    std::string refusedVersion_;
+    bool keepPrevious_ = false;
     Limits limits_;
     bool running_ = false;
     std::shared_ptr<std::atomic<bool>> cancel_;

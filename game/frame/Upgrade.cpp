@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DurableFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "game/kit/KitSettings.h"
@@ -34,6 +35,8 @@ std::string goodFile() { return writable() + "download.good"; }
 // A version that was set aside; it is not used again even when downloaded again.
 std::string brokenFile() { return writable() + "download.broken"; }
 std::string asideFolder() { return writable() + "download.setaside"; }
+// The content the last update replaced (kept by the update manager), to go back to.
+std::string previousFolder() { return downloadPath() + ".previous"; }
 
 std::string readLine(const std::string& path) {
     std::string text = eng::FileUtils::getInstance()->getStringFromFile(path);
@@ -45,12 +48,25 @@ void writeLine(const std::string& path, const std::string& text) { eng::FileUtil
 // The version of the downloaded content, empty when nothing was downloaded.
 std::string downloadedVersion() { return readLine(downloadPath() + "/" + eng::AssetUpdateManager::kVersionRecord); }
 
+// Moves the download folder aside and goes back to the last download that reached the title
+// when it is whole (its version record, written after every file, names that version), else
+// to the packaged content. The stored version follows the content in use.
 void moveAside() {
     std::error_code ec;
     fs::remove_all(asideFolder(), ec);
     fs::rename(downloadPath(), asideFolder(), ec);
     if (ec) fs::remove_all(downloadPath(), ec);
+    std::string good = readLine(goodFile());
+    std::string previous = readLine(previousFolder() + "/" + eng::AssetUpdateManager::kVersionRecord);
+    auto* store = eng::UserDefault::getInstance();
+    if (!good.empty() && previous == good && (fs::rename(previousFolder(), downloadPath(), ec), !ec)) {
+        eng::log("back to downloaded content %s, the last one that reached the title screen", good.c_str());
+        store->setStringForKey(TRUserData::kContentVersion, good);
+        return;
+    }
+    fs::remove_all(previousFolder(), ec);
     eng::FileUtils::getInstance()->createDirectory(downloadPath());
+    store->deleteValueForKey(TRUserData::kContentVersion);
 }
 }  // namespace
 
@@ -74,6 +90,8 @@ Upgrade::~Upgrade() {
 
 bool Upgrade::init() {
     eng::logInfo("Upgrade: checking the content");
+    // A crash inside the folder switch is undone before anything reads or creates download/.
+    eng::durable::recoverFolder(downloadPath());
     setAsideUntriedContent();
     initDownloadDir();
     upgrade();
@@ -96,7 +114,10 @@ eng::AssetUpdateManager* Upgrade::getAssetManager() {
         manager()->setConnectionTimeout(30);
         manager()->setPackagedVersion(kPackagedVersion);
         manager()->setPublicKey(eng::AssetUpdateManager::defaultPublicKey());
+        manager()->setKeepPrevious(true);
     }
+    // A version set aside is not fetched again until the server offers another.
+    manager()->setRefusedVersion(readLine(brokenFile()));
     manager()->setDelegate(this);
     return manager().get();
 }

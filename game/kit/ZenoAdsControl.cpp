@@ -69,6 +69,13 @@ ZenoAdsProbabilities* makeEntry(const std::string& type, int weight, const std::
     return p;
 }
 
+// A house-ad server address may name the size in its path with "{wh}", so that a static web
+// server holds one answer file per size (docs/static-hosting.md); the query carries it too.
+std::string withSizeInPath(std::string server, const std::string& wh) {
+    size_t at = server.find("{wh}");
+    if (at != std::string::npos) server.replace(at, 4, ZenoBaseManagement::URLEncode(wh));
+    return server;
+}
 }  // namespace
 
 ZenoAdsControl* ZenoAdsControl::getInstance() {
@@ -232,7 +239,7 @@ void ZenoAdsControl::getDefaultAdConfig() {
     AdTypeDesc* house = AdTypeDesc::create();
     house->setAdName(kHouseAd);
     house->setServer(houseOrigin.empty() ? ""
-                                         : houseOrigin + "//AdvertiseInterface/request?a=" +
+                                         : houseOrigin + "/AdvertiseInterface/{wh}.xml?a=" +
                                                ZenoBaseManagement::URLEncode(base->getAdSettingKey()));
     house->sizes = {makeSize("480_80", 480, 80, false), makeSize("360_180", 480, 800, true),
                     makeSize("361_180", 480, 800, true), makeSize("362_180", 480, 800, true)};
@@ -329,7 +336,7 @@ std::string ZenoAdsControl::sizeQuery(ZenoAdsSize* size) const {
 
 void ZenoAdsControl::requestZenoAds(ZenoAdsSize* size) {
     if (bannerInFlight_ || !size) return;
-    std::string url = zenoAdsServerUrl_ + sizeQuery(size) + "&o=" + ZenoBaseManagement::getDeviceID() + "&m=" +
+    std::string url = withSizeInPath(zenoAdsServerUrl_, size->getWH()) + sizeQuery(size) + "&o=" + ZenoBaseManagement::getDeviceID() + "&m=" +
                       (testMode_ ? "test" : "live");
     eng::RefPtr<ZenoAdsControl> self(this);
     bannerInFlight_ = ZenoNetwork::httpRequest(
@@ -429,7 +436,7 @@ void ZenoAdsControl::prepareFullScreenAd() {
     ZenoAdsSize* size = getRandomFullScreenAdSize();
     if (!size) return;
     fullScreenSizeName_ = size->getWH();
-    std::string url = zenoAdsFullAdServerUrl_ + sizeQuery(size) + "&o=&m=live";
+    std::string url = withSizeInPath(zenoAdsFullAdServerUrl_, size->getWH()) + sizeQuery(size) + "&o=&m=live";
     eng::RefPtr<ZenoAdsControl> self(this);
     fullInFlight_ = ZenoNetwork::httpRequest(
         url.c_str(), [self](int code, const char* text) { self->onZenoFullScreenAdRequestCallBack(code, text); }, kTag,

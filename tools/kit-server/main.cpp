@@ -1,6 +1,6 @@
 // kit-server: a small local server with sample content for the game's kit, so that the
 // house ads, the cross-promotion feed and a content update can be seen working on one
-// machine. It listens on 127.0.0.1 only.
+// machine. It listens on 127.0.0.1 only and serves its content folder as static files.
 //   kit-server [--port N] [--content DIR] [--port-file FILE] [--lifetime SECONDS]
 // Port 0 (the default) takes a free port; the chosen port is printed and, with --port-file,
 // written to that file.
@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 
@@ -46,19 +45,7 @@ bool readFile(const std::string& path, std::string& out) {
     return true;
 }
 
-std::string queryValue(const std::string& query, const std::string& key) {
-    size_t pos = 0;
-    while (pos <= query.size()) {
-        size_t end = query.find('&', pos);
-        std::string pair = query.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        if (pair.rfind(key + "=", 0) == 0) return pair.substr(key.size() + 1);
-        if (end == std::string::npos) break;
-        pos = end + 1;
-    }
-    return "";
-}
-
-// Only plain names of the content folder are served: no folders, no way out of it.
+// Only plain names are served: no hidden files, no way out of the content folder.
 bool plainName(const std::string& name) {
     if (name.empty() || name[0] == '.') return false;
     for (char c : name)
@@ -66,58 +53,49 @@ bool plainName(const std::string& name) {
     return true;
 }
 
+// Content types by extension; what a static web server's own table gives for these files
+// does not matter to the game.
+std::string typeOf(const std::string& path) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {".png", "image/png"}, {".json", "application/json"}, {".xml", "text/xml"},
+        {".action", "text/xml"}, {".zip", "application/zip"},
+    };
+    for (auto& [ext, type] : kTypes)
+        if (path.size() >= std::strlen(ext) && path.compare(path.size() - std::strlen(ext), std::string::npos, ext) == 0)
+            return type;
+    return "text/plain";
+}
+
+// Serves the content folder as a static web server does: the path names a file (repeated
+// slashes count as one), the query is ignored. The only difference: "{{origin}}" in the
+// ad settings, house ads and feed becomes this server's address as they are sent, which
+// docs/static-hosting.md does once when the tree is copied to a web server.
 class KitServer {
 public:
     KitServer(Options o) : opt_(std::move(o)) {}
 
-    Answer route(const std::string& path, const std::string& query) const {
-        if (path == "/AdvertiseXml/xml.action") return xml(adSettings(queryValue(query, "xmlFileName")));
-        if (path == "//AdvertiseInterface/request") return xml(houseAd(queryValue(query, "wh")));
-        if (path == "/recommend/more_android.json") return file("feed.json", "application/json", true);
-        if (path == "/update/Tanager/version.php") return file("update/version.txt", "text/plain", false);
-        if (path == "/update/Tanager/plume2dx-update-temp-package.zip") return file("update/package.zip", "application/zip", false);
-        if (path.rfind("/kit/", 0) == 0 && plainName(path.substr(5))) return file(path.substr(5), "image/png", false);
-        return {404, "text/plain", "not found"};
+    Answer route(const std::string& path) const {
+        std::string rel;
+        for (size_t pos = 0; pos < path.size();) {
+            size_t end = path.find('/', pos);
+            if (end == std::string::npos) end = path.size();
+            std::string part = path.substr(pos, end - pos);
+            pos = end + 1;
+            if (part.empty()) continue;
+            if (!plainName(part)) return notFound();
+            rel += (rel.empty() ? "" : "/") + part;
+        }
+        Answer a{200, typeOf(rel), ""};
+        if (rel.empty() || !readFile(opt_.content + "/" + rel, a.body)) return notFound();
+        if (a.type != "image/png" && a.type != "application/zip" && a.type != "text/plain")
+            for (size_t p; (p = a.body.find("{{origin}}")) != std::string::npos;) a.body.replace(p, 10, origin_);
+        return a;
     }
 
     void setOrigin(std::string origin) { origin_ = std::move(origin); }
 
 private:
-    static Answer xml(std::string body) { return {200, "text/xml", std::move(body)}; }
-
-    Answer file(const std::string& name, const std::string& type, bool fillOrigin) const {
-        Answer a{200, type, ""};
-        if (!readFile(opt_.content + "/" + name, a.body)) return {404, "text/plain", "not found"};
-        if (fillOrigin)
-            for (size_t p; (p = a.body.find("{{origin}}")) != std::string::npos;) a.body.replace(p, 10, origin_);
-        return a;
-    }
-
-    // Every banner is a house ad here; the server named for house ads is this one.
-    std::string adSettings(const std::string& key) const {
-        return "<AdSettings>\n"
-               "  <Common Interval=\"20\" IntervalAfterFailed=\"60\" FullScreenWait=\"5\"/>\n"
-               "  <AdTypes>\n"
-               "    <AdType Name=\"ZenoAd\" Server=\"" + origin_ + "//AdvertiseInterface/request?a=" + key + "\">\n"
-               "      <Size WH=\"480_80\" Width=\"480\" Height=\"80\"/>\n"
-               "      <Size WH=\"360_180\" Width=\"480\" Height=\"800\" IsFullScreen=\"true\"/>\n"
-               "    </AdType>\n"
-               "  </AdTypes>\n"
-               "  <CultureDescriptors>\n"
-               "    <Culture CultureName=\"default\" FullScreenProbability=\"30\">\n"
-               "      <Entry AdType=\"ZenoAd\" Probability=\"100\" AlternateAdType=\"ZenoAd\"/>\n"
-               "    </Culture>\n"
-               "  </CultureDescriptors>\n"
-               "</AdSettings>\n";
-    }
-
-    std::string houseAd(const std::string& wh) const {
-        bool banner = wh == "480_80";
-        std::string picture = banner ? "ad_banner.png" : "ad_fullscreen.png";
-        std::string app = banner ? "com.zeno.games.bubblezoo" : "com.zeno.games.rocketpals";
-        return "<ad>\n  <clickurl>market://details?id=" + app + "</clickurl>\n  <imageurl>" + origin_ + "/kit/" + picture +
-               "</imageurl>\n</ad>\n";
-    }
+    static Answer notFound() { return {404, "text/plain", "not found"}; }
 
     Options opt_;
     std::string origin_;
@@ -148,8 +126,7 @@ void serve(int fd, const KitServer& server) {
     std::string target;
     if (sp1 != std::string::npos && sp2 > sp1 && line.substr(0, sp1) == "GET") {
         target = line.substr(sp1 + 1, sp2 - sp1 - 1);
-        size_t q = target.find('?');
-        a = server.route(target.substr(0, q), q == std::string::npos ? "" : target.substr(q + 1));
+        a = server.route(target.substr(0, target.find('?')));
     }
     std::printf("%d %s\n", a.status, target.c_str());
     std::fflush(stdout);

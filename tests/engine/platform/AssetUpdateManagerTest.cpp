@@ -408,17 +408,72 @@ TEST_F(AssetUpdateTest, DestroyedManagerReportsNothing) {
     EXPECT_EQ(rec_.outcomes(), 0);
 }
 
-// The development key the tool signs with is the one a build without a deployment key trusts.
-TEST(AssetUpdateKey, DefaultKeyIsTheDevelopmentKeyOfTheSigningTool) {
-#ifdef MIRABEL_UPDATE_PUBLIC_KEY
-    GTEST_SKIP() << "built with a deployment key";
-#endif
-    if (std::getenv("MIRABEL_UPDATE_PUBLIC_KEY")) GTEST_SKIP() << "a deployment key is set";
+// Which key a build trusts: a deployment key when one is given, else the development key
+// that the signing tool uses, but only in a build configured to trust it; else none.
+TEST(AssetUpdateKey, DevelopmentKeyOnlyWhereTheBuildTrustsIt) {
     // The source root, not __FILE__: a compiler cache may make __FILE__ relative.
-    std::string pubFile = std::string(MIRABEL_SOURCE_DIR) + "/tools/update-sign/development-only-update-key.pub.hex";
-    std::string hex = readText(pubFile);
-    while (!hex.empty() && hex.back() == '\n') hex.pop_back();
+    std::string devHex = readText(std::string(MIRABEL_SOURCE_DIR) + "/tools/update-sign/development-only-update-key.pub.hex");
+    while (!devHex.empty() && devHex.back() == '\n') devHex.pop_back();
+    const std::string deployment(64, 'a');
+    struct Case {
+        const char* hex;
+        bool trustDev;
+        std::string expect;  // empty: no key
+    } cases[] = {
+        {deployment.c_str(), false, deployment}, {deployment.c_str(), true, deployment},
+        {nullptr, true, devHex},                 {"", true, devHex},
+        {"not hex", true, devHex},               {nullptr, false, ""},
+        {"", false, ""},                         {"abcd", false, ""},
+    };
     eng::setLogQuiet(true);
-    EXPECT_EQ(eng::crypto::toHex(AssetUpdateManager::defaultPublicKey()), hex);
+    for (const Case& c : cases) {
+        auto key = AssetUpdateManager::chooseKey(c.hex, c.trustDev);
+        EXPECT_EQ(key ? eng::crypto::toHex(*key) : "", c.expect) << (c.hex ? c.hex : "(null)") << " trust=" << c.trustDev;
+    }
+    // This build's own choice follows how it was configured.
+#ifndef MIRABEL_UPDATE_PUBLIC_KEY
+    if (!std::getenv("MIRABEL_UPDATE_PUBLIC_KEY")) {
+        auto key = AssetUpdateManager::defaultPublicKey();
+        EXPECT_EQ(key ? eng::crypto::toHex(*key) : "", AssetUpdateManager::kTrustsDevelopmentKey ? devHex : "");
+    }
+#endif
     eng::setLogQuiet(false);
+}
+
+// Without a trusted key nothing is fetched and the installed content stays.
+TEST_F(AssetUpdateTest, NoTrustedKeyFetchesNothing) {
+    installBaseline();
+    size_t seen = server_.requests().size();
+    publish("1.3.0", testsupport::buildZip({{"Config/a.json", "new"}}));
+    manager().setPublicKey(std::nullopt);
+    run();
+    EXPECT_EQ(rec_.errors, std::vector<int>{static_cast<int>(AssetUpdateError::Network)});
+    EXPECT_EQ(server_.requests().size(), seen);
+    EXPECT_EQ(manager_->getVersion(), "1.2.0");
+    EXPECT_EQ(readText(storage_ + "/Config/a.json"), "old");
+}
+
+// A version set aside as broken is not downloaded again; the next one is.
+TEST_F(AssetUpdateTest, RefusedVersionIsNotDownloadedUntilAnotherIsOffered) {
+    installBaseline();
+    manager().setRefusedVersion("1.3.0");
+    manager_->setKeepPrevious(true);
+    publish("1.3.0", testsupport::buildZip({{"Config/a.json", "broken"}}));
+    size_t seen = server_.requests().size();
+    run();
+    EXPECT_EQ(rec_.errors, std::vector<int>{static_cast<int>(AssetUpdateError::NoNewVersion)});
+    auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), seen + 1);
+    EXPECT_EQ(requests.back().path, "/version.php");
+    EXPECT_EQ(manager_->getVersion(), "1.2.0");
+
+    // Another version installs, and the content it replaced is kept whole beside it.
+    publish("1.4.0", testsupport::buildZip({{"Config/a.json", "new"}}));
+    run();
+    EXPECT_EQ(rec_.successes, 1);
+    EXPECT_EQ(manager_->getVersion(), "1.4.0");
+    auto previous = tree(manager_->previousFolder());
+    EXPECT_EQ(previous["Config/a.json"], "old");
+    EXPECT_EQ(previous[AssetUpdateManager::kVersionRecord], "1.2.0");
+    expectNoLeftovers();
 }

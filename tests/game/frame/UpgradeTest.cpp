@@ -79,6 +79,13 @@ protected:
         return !found.empty();
     }
 
+    size_t packageRequests() {
+        size_t n = 0;
+        for (auto& r : server.requests()) n += r.path == Upgrade::kPackagePath;
+        return n;
+    }
+    std::string storedVersion() { return eng::UserDefault::getInstance()->getStringForKey(TRUserData::kContentVersion, ""); }
+
     testsupport::TestHttpServer server;
     eng::crypto::Ed25519Key seed_;
 };
@@ -120,13 +127,19 @@ TEST_F(UpgradeTest, ContentThatNeverReachesTheTitleIsSetAsideNextLaunch) {
     launchUpdate("download success");
     EXPECT_FALSE(titleLoads());
 
-    // Next launch: packaged search paths again, the same package still offered.
-    nextLaunch();
-    launchUpdate("download success");
-    EXPECT_TRUE(logged("set aside: the last launch with it did not reach the title screen"));
-    EXPECT_TRUE(logged("was set aside before and is not used"));
-    EXPECT_TRUE(downloadInFront());
-    EXPECT_TRUE(titleLoads());
+    // Next launches: packaged search paths again, the same package still offered. It is set
+    // aside once, never fetched again, and the packaged content is used.
+    for (int launch = 0; launch < 3; ++launch) {
+        nextLaunch();
+        size_t before = packageRequests();
+        launchUpdate("no new version");
+        EXPECT_EQ(logged("set aside: the last launch with it did not reach the title screen"), launch == 0);
+        EXPECT_FALSE(logged("download success"));
+        EXPECT_EQ(packageRequests(), before);
+        EXPECT_TRUE(downloadInFront());
+        EXPECT_TRUE(titleLoads());
+        EXPECT_EQ(storedVersion(), "");
+    }
 
     // A good update after that is used and, once the title shows, trusted.
     publish("1.4.0", {{"Config/extra.txt", "new"}});
@@ -137,5 +150,53 @@ TEST_F(UpgradeTest, ContentThatNeverReachesTheTitleIsSetAsideNextLaunch) {
     launchUpdate("no new version");
     EXPECT_FALSE(logged("set aside"));
     EXPECT_EQ(eng::FileUtils::getInstance()->getStringFromFile("Config/extra.txt"), "new");
+}
+// A broken update after a good one: the good download comes back, and the broken version is
+// not fetched again at later launches.
+TEST_F(UpgradeTest, SetAsideGoesBackToTheLastGoodDownload) {
+    publish("1.3.0", {{"Config/extra.txt", "good"}});
+    launchUpdate("download success");
+    EXPECT_TRUE(titleLoads());
+    nextLaunch();
+    publish("1.4.0", {{"Config/extra.txt", "broken"}, {"UIFile/UIHead.csb", "{ this is not a layout"}});
+    launchUpdate("download success");
+    EXPECT_FALSE(titleLoads());
+
+    for (int launch = 0; launch < 3; ++launch) {
+        nextLaunch();
+        size_t before = packageRequests();
+        launchUpdate("no new version");
+        EXPECT_EQ(logged("back to downloaded content 1.3.0"), launch == 0);
+        EXPECT_EQ(packageRequests(), before);
+        EXPECT_EQ(eng::FileUtils::getInstance()->getStringFromFile("Config/extra.txt"), "good");
+        EXPECT_EQ(storedVersion(), "1.3.0");
+        EXPECT_TRUE(titleLoads());
+    }
+
+    // Another version is tried as usual.
+    nextLaunch();
+    publish("1.5.0", {{"Config/extra.txt", "newer"}});
+    launchUpdate("download success");
+    EXPECT_EQ(eng::FileUtils::getInstance()->getStringFromFile("Config/extra.txt"), "newer");
+    EXPECT_EQ(storedVersion(), "1.5.0");
+}
+
+// A crash between the two renames of the folder switch left the previous content in
+// download.old and no download folder: the launch puts it back before anything else.
+TEST_F(UpgradeTest, InterruptedFolderSwitchIsUndoneAtLaunch) {
+    std::string old = downloadDir() + ".old";
+    fs::create_directories(old + "/Config");
+    eng::FileUtils::getInstance()->writeStringToFile("previous", old + "/Config/extra.txt");
+    eng::FileUtils::getInstance()->writeStringToFile("1.2.0", old + "/" + eng::AssetUpdateManager::kVersionRecord);
+    fs::create_directories(downloadDir() + ".staging/Config");
+    eng::FileUtils::getInstance()->writeStringToFile("half", downloadDir() + ".staging/Config/extra.txt");
+    ASSERT_FALSE(fs::exists(downloadDir()));
+
+    setenv("MIRABEL_KIT_UPDATE", ("http://127.0.0.1:" + std::to_string(testsupport::TestHttpServer::refusedPort())).c_str(), 1);
+    KitSettings::getInstance().reload();
+    launchUpdate("network error");
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(eng::FileUtils::getInstance()->getStringFromFile("Config/extra.txt"), "previous");
+    EXPECT_EQ(Upgrade::currentAssetManager()->getVersion(), "1.2.0");
 }
 }  // namespace

@@ -148,10 +148,11 @@ TEST_F(ZenoAdsTest, HouseBannerFetchesItsPictureOnceAndShowsIt) {
     useServer();
     std::string png = pngBytes(480, 80, dataPath("scratch.png"));
     server.ok("/banner.png", png, "image/png");
-    server.ok("//AdvertiseInterface/request", "<r><clickurl>http://h/click</clickurl><imageurl>" + server.url("/banner.png") +
-                                                  "</imageurl></r>");
+    // "{wh}" in the server's address puts the size in the path (one file per size on a static host).
+    server.ok("/AdvertiseInterface/480_80.xml", "<r><clickurl>http://h/click</clickurl><imageurl>" + server.url("/banner.png") +
+                                                    "</imageurl></r>");
     ads()->initAdControl(nullptr, false);
-    parse("<S><AdTypes><AdType Name=\"ZenoAd\" Server=\"" + server.url("//AdvertiseInterface/request?a=k") +
+    parse("<S><AdTypes><AdType Name=\"ZenoAd\" Server=\"" + server.url("/AdvertiseInterface/{wh}.xml?a=k") +
           "\"><Sz WH=\"480_80\" Width=\"480\" Height=\"80\"/></AdType></AdTypes>"
           "<CultureDescriptors><C CultureName=\"default\"/></CultureDescriptors></S>");
     ads()->setBannerViewParent(nullptr);
@@ -164,7 +165,7 @@ TEST_F(ZenoAdsTest, HouseBannerFetchesItsPictureOnceAndShowsIt) {
     EXPECT_EQ(view->getCurAdUrl(), "http://h/click");
     EXPECT_EQ(server.hits("/banner.png"), 1u);
     bool asked = false;
-    for (auto& r : server.requests()) asked |= r.path.find("?a=k&wh=480_80&w=480&h=80&p=android&o=&m=live") != std::string::npos;
+    for (auto& r : server.requests()) asked |= r.path == "/AdvertiseInterface/480_80.xml?a=k&wh=480_80&w=480&h=80&p=android&o=&m=live";
     EXPECT_TRUE(asked);
 
     // The next answer names the cached picture: no second download.
