@@ -38,6 +38,7 @@ function(mirabel_test_pch_target)
   target_include_directories(mirabel_test_pch PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(mirabel_test_pch PRIVATE mirabel_engine mirabel_warnings GTest::gtest)
   target_precompile_headers(mirabel_test_pch PRIVATE ${MIRABEL_PCH_STD} ${MIRABEL_PCH_ENGINE} ${MIRABEL_PCH_TESTS})
+  target_compile_options(mirabel_test_pch PRIVATE ${MIRABEL_TEST_COMPILE_OPTIONS})
   mirabel_pch_launcher(mirabel_test_pch)
 endfunction()
 

@@ -7,9 +7,13 @@
 // One play-through runs every SCRIPT in turn, each in its own launch with a fresh data
 // folder and the options of its "# options:" line, as tests/e2e/run.sh does. The peak is
 // that of the first play-through, which also warms what a process sets up once (the SDL
-// video driver, the font library, the allocator's arenas); N more follow (default 10), and
-// growth is the resident size after the last one's teardown minus the size after the first's.
-// With --budget the exit status is 1 when either figure is over its budget.
+// video driver, the font library, the allocator's arenas); N more follow (default 10).
+// Growth is judged on what the game still holds after the last one's teardown against the
+// first's: the allocator's live bytes, the live reference-counted objects (nodes, actions,
+// listeners, textures) and the cached textures. The resident size is printed beside them but
+// not judged: the allocator's page reuse makes it swing by megabytes between identical runs.
+// With --budget the exit status is 1 when the peak or the live-byte growth is over its
+// budget, or when the game holds more objects or textures after teardown than after the first.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -26,6 +30,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -50,6 +55,20 @@ long statusKb(const std::string& field) {
 }
 
 double mb(long kb) { return double(kb) / 1024.0; }
+
+// What the game still holds once torn down, taken after each play-through.
+struct Held {
+    long rssKb = 0;
+    size_t heapBytes = 0, refs = 0, textures = 0;
+
+    static Held now() {
+        // Freed pages the allocator still keeps are not the game's: hand them back first.
+        malloc_trim(0);
+        const struct mallinfo2 m = mallinfo2();
+        return {statusKb("VmRSS"), m.uordblks + m.hblkhd, eng::Ref::liveCount(),
+                eng::TextureCache::getInstance()->getTextureCount()};
+    }
+};
 
 // What the texture cache held at the frame with the largest resident size seen so far.
 struct PeakSample {
@@ -176,29 +195,31 @@ int main(int argc, char** argv) {
     std::printf("memory of %zu script(s) played headless, 1 + %d play-throughs in one process\n", o.scripts.size(),
                 o.runs);
     std::printf("  before the first launch: RSS %.1f MB\n", mb(statusKb("VmRSS")));
-    long firstPeak = 0, afterFirst = 0, afterLast = 0;
+    long firstPeak = 0;
+    Held first, last;
     for (int run = 0; run <= o.runs; ++run) {
         for (const std::string& script : o.scripts)
             if (!playOnce(script, work)) return 1;
-        // Freed pages the allocator still keeps are not the game's: hand them back first.
-        malloc_trim(0);
-        const long rss = statusKb("VmRSS");
+        last = Held::now();
         if (run == 0) {
             firstPeak = statusKb("VmHWM");
-            afterFirst = rss;
+            first = last;
         }
-        afterLast = rss;
-        std::printf("  play-through %2d: RSS after teardown %.1f MB, peak so far %.1f MB\n", run, mb(rss),
-                    mb(statusKb("VmHWM")));
+        std::printf("  play-through %2d: after teardown RSS %.1f MB, live heap %.2f MB, %zu objects, %zu textures\n",
+                    run, mb(last.rssKb), double(last.heapBytes) / 1048576.0, last.refs, last.textures);
     }
-    const double peak = mb(firstPeak), growth = mb(afterLast - afterFirst);
+    const double peak = mb(firstPeak);
+    const double growth = (double(last.heapBytes) - double(first.heapBytes)) / 1048576.0;
     std::printf("peak RSS (VmHWM) of one play-through: %.1f MB\n", peak);
     std::printf("  the largest frame (%s, RSS %.1f MB): %zu textures cached, %.1f MB of pixels\n",
                 gPeak.script.c_str(), mb(gPeak.rssKb), gPeak.textures, double(gPeak.textureBytes) / 1048576.0);
-    std::printf("RSS growth over %d play-throughs: %.2f MB\n", o.runs, growth);
+    std::printf("growth over %d play-throughs: live heap %+.2f MB, objects %+ld, textures %+ld (RSS %+.2f MB)\n",
+                o.runs, growth, long(last.refs) - long(first.refs), long(last.textures) - long(first.textures),
+                mb(last.rssKb - first.rssKb));
     if (o.peakBudget <= 0) return 0;
-    const bool ok = peak <= o.peakBudget && growth <= o.growthBudget;
-    std::printf("budgets: peak <= %.0f MB, growth <= %.0f MB: %s\n", o.peakBudget, o.growthBudget,
-                ok ? "met" : "NOT met");
+    const bool ok = peak <= o.peakBudget && growth <= o.growthBudget && last.refs <= first.refs &&
+                    last.textures <= first.textures;
+    std::printf("budgets: peak <= %.0f MB, live heap growth <= %.2f MB, no more objects or textures: %s\n",
+                o.peakBudget, o.growthBudget, ok ? "met" : "NOT met");
     return ok ? 0 : 1;
 }

@@ -1,12 +1,22 @@
 #include "engine/base/Ref.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "engine/base/AutoreleasePool.h"
 
 namespace eng {
 
+namespace {
+std::atomic<size_t> gLiveRefs{0};
+}
+
+Ref::Ref() { gLiveRefs.fetch_add(1, std::memory_order_relaxed); }
+
+size_t Ref::liveCount() { return gLiveRefs.load(std::memory_order_relaxed); }
+
 Ref::~Ref() {
+    gLiveRefs.fetch_sub(1, std::memory_order_relaxed);
     if (weak_) {
         weak_->alive = false;
         weak_->release();

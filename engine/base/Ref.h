@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -24,8 +25,12 @@ public:
     // Shared flag that turns false when this object dies (see WeakPtr).
     WeakFlag* weakFlag() const;
 
+    // How many reference-counted objects exist right now, on any thread: a leak check
+    // compares it before and after a run instead of trusting the resident size.
+    static size_t liveCount();
+
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned refCount_ = 1;
