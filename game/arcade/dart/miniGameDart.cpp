@@ -75,7 +75,9 @@ bool miniGameDart::init() {
     aimFrame_->addChild(aimPower_);
 
     gauge_ = miniSheetSprite::create("mini_dt_dart_xl_1.png", {60, 300});
-    gauge_->setPosition(targetCentre_ + eng::Vec2(-285, -180));
+    // Low at the left, clear of the screen's edge and of the board's rim, with room for the
+    // marker that sticks out on either side of it.
+    gauge_->setPosition(targetCentre_ + eng::Vec2(-250, -220));
     gauge_->setCascadeOpacityEnabled(true);
     board_->addChild(gauge_, 91);
     marker_ = miniSheetSprite::create("mini_dt_dart_xl_2.png", {90, 30});

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/base/Types.h"
+
+namespace eng {
+class Node;
+class Sprite;
+}  // namespace eng
+
+// Scenery that scrolls sideways at its own pace: one sheet frame laid twice side by side,
+// moved left and put back behind its twin once it has left the screen. The frame's last
+// column repeats its first, so the pair steps by its width less one (as the ground does).
+// Two large sprites a layer keep the scrolling scenery cheap to draw.
+class miniParallaxStrip {
+public:
+    void build(eng::Node* parent, const char* frame, eng::Size canvas, float y, int zOrder);
+    void scroll(float d);
+
+private:
+    eng::Sprite* parts_[2] = {nullptr, nullptr};
+    float width_ = 0;
+};
