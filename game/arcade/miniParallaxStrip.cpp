@@ -14,7 +14,10 @@ void miniParallaxStrip::build(eng::Node* parent, const char* frame, eng::Size ca
 
 void miniParallaxStrip::scroll(float d) {
     if (!parts_[0] || width_ <= 0) return;
-    for (eng::Sprite* part : parts_) part->setPositionX(part->getPositionX() - d);
-    for (int i = 0; i < 2; ++i)
-        if (parts_[i]->getPositionX() <= -width_) parts_[i]->setPositionX(parts_[1 - i]->getPositionX() + width_);
+    // One offset places both parts, so rounding never opens a seam between them; both show
+    // the same picture, so which one leads does not matter.
+    offset_ -= d;
+    while (offset_ <= -width_) offset_ += width_;
+    parts_[0]->setPositionX(offset_);
+    parts_[1]->setPositionX(offset_ + width_);
 }

@@ -8,7 +8,7 @@ class Sprite;
 }  // namespace eng
 
 // Scenery that scrolls sideways at its own pace: one sheet frame laid twice side by side,
-// moved left and put back behind its twin once it has left the screen. The frame's last
+// moved left and stepped back by a picture's width once the first has left the screen. The frame's last
 // column repeats its first, so the pair steps by its width less one (as the ground does).
 // Two large sprites a layer keep the scrolling scenery cheap to draw.
 class miniParallaxStrip {
@@ -19,4 +19,5 @@ public:
 private:
     eng::Sprite* parts_[2] = {nullptr, nullptr};
     float width_ = 0;
+    float offset_ = 0;  // x of the leading part, in (-width_, 0]
 };
