@@ -33,6 +33,7 @@ ENG_ASSET_FRAME_RANGE(kGemFrames, miniGameAirJump::kSheet, "mini_aj_elem2_n_%d.p
 ENG_ASSET_FRAME_RANGE(kRocketFrames, miniGameAirJump::kSheet, "mini_aj_elem3_n_%d.png", 0, 3);
 ENG_ASSET_FRAME_RANGE(kIdleFrames, miniGameAirJump::kSheet, "mini_aj_role1_n_%d.png", 0, 3);
 ENG_ASSET_FRAME_RANGE(kHopFrames, miniGameAirJump::kSheet, "mini_aj_role1_e_%d.png", 0, 1);
+ENG_ASSET_FRAMES(kSceneryFrames, miniGameAirJump::kSheet, "mini_aj_ground_0.png", "mini_aj_cloud_0.png");
 
 constexpr int kGameIndex = 3;
 constexpr float kBobSpeed = 10;
@@ -115,6 +116,11 @@ void miniGameAirJump::buildScenery() {
     groundClouds_->setAnchorPoint({0.5f, 0});
     groundClouds_->setPosition(W / 2, 0);
     world_->addChild(groundClouds_, 0);
+    // The meadow the jumper starts from rides on the ground clouds and leaves with them.
+    eng::Sprite* meadow = miniSheetSprite::create("mini_aj_ground_0.png", {640, 220});
+    meadow->setAnchorPoint({0.5f, 0});
+    meadow->setPosition(groundClouds_->getContentSize().width / 2, 0);
+    groundClouds_->addChild(meadow);
 
     for (int i = 0; i < 3; ++i) {
         eng::Sprite* strip = eng::Sprite::create(kStars);
@@ -124,6 +130,12 @@ void miniGameAirJump::buildScenery() {
         strip->setOpacity(166);
         world_->addChild(strip, 2);
         strips_.emplace_back(strip);
+        // A cloud on each sparkle strip passes at the strips' half pace, behind the items.
+        static const eng::Vec2 kCloudAt[3] = {{150, 400}, {480, 330}, {260, 250}};
+        eng::Sprite* cloud = miniSheetSprite::create("mini_aj_cloud_0.png", {260, 140});
+        cloud->setPosition(kCloudAt[i]);
+        if (i == 1) cloud->setScale(0.8f);
+        strip->addChild(cloud);
     }
     firstStrip_ = strips_.front().get();
     lastStrip_ = strips_.back().get();

@@ -25,7 +25,8 @@ ENG_ASSET_FILES(kDartFiles, miniGameDart::kSheet, kBackground, kClouds, kStars, 
                 "MiniGames/mini_se_hitted.wav");
 ENG_ASSET_FRAMES(kDartFrames, miniGameDart::kSheet, "mini_dt_target_plant.png", "mini_dt_aim_frame.png",
                  "mini_dt_aim_power.png", "mini_dt_dart_xl_1.png", "mini_dt_dart_xl_2.png", "mini_dt_control_wheel.png",
-                 "mini_dt_control_center.png", "mini_dt_dart_r_0.png", "mini_dt_dart_n_0.png");
+                 "mini_dt_control_center.png", "mini_dt_dart_r_0.png", "mini_dt_dart_n_0.png", "mini_dt_stand_0.png",
+                 "mini_dt_hills_0.png");
 
 constexpr int kGameIndex = 7;
 constexpr float kBull = 11, kOuterBull = 20, kTrebleIn = 108, kTrebleOut = 123, kDoubleIn = 181, kDoubleOut = 196;
@@ -61,6 +62,11 @@ bool miniGameDart::init() {
     dartboard_->setPosition(320, kBoardSize - dartboard_->getContentSize().height / 2);
     board_->addChild(dartboard_, 0);
     targetCentre_ = dartboard_->getPosition();
+    // The stand the board hangs on, behind it; its top hides behind the board's lower rim.
+    eng::Sprite* stand = miniSheetSprite::create("mini_dt_stand_0.png", {200, 340});
+    stand->setAnchorPoint({0.5f, 1});
+    stand->setPosition(targetCentre_.x, targetCentre_.y - 190);
+    board_->addChild(stand, -1);
 
     getTimerBar()->setMaxTime(kGameSeconds);
     getTimerBar()->setCurTime(kGameSeconds);
@@ -75,7 +81,9 @@ bool miniGameDart::init() {
     aimFrame_->addChild(aimPower_);
 
     gauge_ = miniSheetSprite::create("mini_dt_dart_xl_1.png", {60, 300});
-    gauge_->setPosition(targetCentre_ + eng::Vec2(-285, -180));
+    // Low at the left, clear of the screen's edge and of the board's rim, with room for the
+    // marker that sticks out on either side of it.
+    gauge_->setPosition(targetCentre_ + eng::Vec2(-250, -220));
     gauge_->setCascadeOpacityEnabled(true);
     board_->addChild(gauge_, 91);
     marker_ = miniSheetSprite::create("mini_dt_dart_xl_2.png", {90, 30});
@@ -116,6 +124,10 @@ void miniGameDart::buildScenery() {
     stars->setOpacity(166);
     stars->setPosition(W / 2, H);
     addChild(stars, 0);
+    eng::Sprite* hills = miniSheetSprite::create("mini_dt_hills_0.png", {640, 300});
+    hills->setAnchorPoint({0.5f, 0});
+    hills->setPosition(W / 2, 0);
+    addChild(hills, 0);
 }
 
 void miniGameDart::gameStart() {

@@ -22,7 +22,7 @@ constexpr const char* kStars = "MiniGames/mini_bg_stars_0.png";
 ENG_ASSET_FILES(kFlyBirdFiles, miniGameFlyBird::kSheet, kBackground, kClouds, kStars, "MiniGames/mini_se_move.wav",
                 "MiniGames/mini_se_bingo.wav", "MiniGames/mini_se_explode.wav");
 ENG_ASSET_FRAMES(kFlyBirdFrames, miniGameFlyBird::kSheet, "mini_fb_fg_0.png", "mini_fb_elm_bomb_0.png",
-                 "mini_fb_elm_bombexp_0.png");
+                 "mini_fb_elm_bombexp_0.png", "mini_fb_hills_0.png", "mini_fb_cloud_far_0.png", "mini_fb_cloud_near_0.png");
 ENG_ASSET_FRAME_RANGE(kBirdFrames, miniGameFlyBird::kSheet, "mini_fb_bird_%d.png", 0, 3);
 ENG_ASSET_FRAME_RANGE(kCoinFrames, miniGameFlyBird::kSheet, "mini_fb_elm_coin_%d.png", 0, 3);
 
@@ -30,6 +30,10 @@ constexpr int kGameIndex = 2;
 constexpr float kBirdX = 150;
 constexpr float kHoverSpeed = 60;
 constexpr float kHoverRange = 30;
+// How fast each scenery layer passes, against the distance flown: the farther, the slower.
+constexpr float kFarCloudPace = 0.08f;
+constexpr float kNearCloudPace = 0.18f;
+constexpr float kHillPace = 0.4f;
 }  // namespace
 
 // The last step is 60, and the five low heights come only after 30 s of play.
@@ -94,6 +98,10 @@ void miniGameFlyBird::buildScenery() {
     }
     firstStar_ = stars_.front().get();
     lastStar_ = stars_.back().get();
+
+    farClouds_.build(world_, "mini_fb_cloud_far_0.png", {661, 200}, 0.58f * H, 1);
+    nearClouds_.build(world_, "mini_fb_cloud_near_0.png", {661, 220}, 0.38f * H, 1);
+    hills_.build(world_, "mini_fb_hills_0.png", {661, 300}, 90, 1);
 
     for (int i = 0; i < 2; ++i) {
         ground_[i] = miniSheetSprite::create("mini_fb_fg_0.png", {661, 150});
@@ -162,6 +170,9 @@ void miniGameFlyBird::play(float dt) {
     float d = speed_ * dt;
     onMoveFgPart(0.7f * d);
     onMoveBgPart(0.3f * d);
+    farClouds_.scroll(kFarCloudPace * d);
+    nearClouds_.scroll(kNearCloudPace * d);
+    hills_.scroll(kHillPace * d);
     onMoveGameObjs(d);
 
     sinceSpawn_ += d;

@@ -4,6 +4,7 @@
 
 #include "game/arcade/flybird/miniFlyBirdObj.h"
 #include "game/arcade/miniBaseGame.h"
+#include "game/arcade/miniParallaxStrip.h"
 
 namespace eng {
 class Scene;
@@ -90,4 +91,6 @@ private:
     float starWidth_ = 0;
     std::vector<eng::RefPtr<miniFlyBirdObj>> objects_;
     std::vector<eng::RefPtr<eng::Sprite>> stars_;
+    // Far clouds, near clouds and hills, each at its own pace behind the ground.
+    miniParallaxStrip farClouds_, nearClouds_, hills_;
 };

@@ -21,7 +21,7 @@ constexpr const char* kStars = "MiniGames/mini_bg_stars_0.png";
 ENG_ASSET_FILES(kHamsterFiles, miniGameHamster::kSheet, kBackground, kClouds, kStars, "MiniGames/mini_se_move.wav",
                 "MiniGames/mini_se_bubble.wav", "MiniGames/mini_se_bingo.wav", "MiniGames/mini_se_explode.wav");
 ENG_ASSET_FRAMES(kHamsterFrames, miniGameHamster::kSheet, "mini_hm_timer_n_0.png", "mini_hm_bomb_n_0.png",
-                 "mini_hm_bomb_d_0.png", "mini_hm_bg_wave_0.png");
+                 "mini_hm_bomb_d_0.png", "mini_hm_bg_wave_0.png", "mini_hm_front_0.png");
 ENG_ASSET_FRAME_RANGE(kHamsterUp, miniGameHamster::kSheet, "mini_hm_hamster%d_n_0.png", 0, 5);
 ENG_ASSET_FRAME_RANGE(kHamsterHit, miniGameHamster::kSheet, "mini_hm_hamster%d_d_0.png", 0, 5);
 ENG_ASSET_FRAME_RANGE(kGround, miniGameHamster::kSheet, "mini_hm_box_%d.png", 0, 4);
@@ -82,6 +82,11 @@ void miniGameHamster::buildScenery() {
         ground_[i]->setPosition(0, 0);
         area_->addChild(ground_[i], i * 10);
     }
+    // The hedge in front of the field covers its cut foot; it stays below the last row.
+    eng::Sprite* front = miniSheetSprite::create("mini_hm_front_0.png", {640, 180});
+    front->setAnchorPoint({0.5f, 0});
+    front->setPosition(W / 2, 0);
+    addChild(front, 2);
 }
 
 void miniGameHamster::gameStart() {
