@@ -31,6 +31,7 @@
 #include "game/app/LaunchOptions.h"
 #include "game/host/CommandLine.h"
 #include "game/host/DataFolder.h"
+#include "game/host/DataFolderLock.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/LogFile.h"
 #include "game/host/ShellArt.h"
@@ -68,6 +69,29 @@ void settleDataFolder(const CommandLine& cmd) {
     const std::string cwd = std::filesystem::current_path(ec).string();
     std::string dir = DataFolder::choose(cmd.dataDir, std::getenv("MIRABEL_DATA_DIR"), cwd);
     if (!dir.empty()) eng::FileUtils::getInstance()->setWritablePath(dir);
+}
+
+// A second instance on the same data folder would write its progress over the first's.
+bool lockDataFolder(DataFolderLock& lock) {
+    auto* files = eng::FileUtils::getInstance();
+    const std::string folder = files->getWritablePath();
+    // A folder that cannot be made holds nothing to lose; FileUtils said so.
+    if (files->isWritablePathBroken()) return true;
+    std::string error;
+    switch (lock.acquire(folder, error)) {
+        case DataFolderLock::Outcome::Held:
+            return true;
+        case DataFolderLock::Outcome::Taken:
+            std::fprintf(stderr,
+                         "mirabel: another mirabel is running on the data folder %s; close it first, or give this "
+                         "one another folder with --data-dir\n",
+                         folder.c_str());
+            return false;
+        case DataFolderLock::Outcome::Unavailable:
+            eng::log("%s; running without the data folder lock", error.c_str());
+            return true;
+    }
+    return true;
 }
 
 void resetProgress() {
@@ -206,6 +230,8 @@ int main(int argc, char** argv) {
     if (!resourcesFound()) return 2;
 
     settleDataFolder(cmd);
+    DataFolderLock folderLock;
+    if (!lockDataFolder(folderLock)) return 2;
     // A recording replays only with the seed it was made with: it needs one it can write down.
     if (!cmd.record.empty() && !cmd.launch.seed) cmd.launch.seed = static_cast<long>(std::time(nullptr) % 1000000);
     launchOptions() = cmd.launch;

@@ -357,6 +357,7 @@ bool repeat(ScriptRunner& r, const Line& line, std::string& error) {
                 error = "stopped: the game was asked to quit";
                 return false;
             }
+            if (Director::getInstance()->isEndRequested()) return true;
             std::string inner;
             if (r.runLine(line.args[i], line.number, inner)) continue;
             error = "round " + std::to_string(round) + " of " + line.args[1] + ", '" + line.args[i] + "': " + inner;

@@ -144,6 +144,26 @@ void SpriteFrameCache::removeSpriteFrames() {
     frameSheet_.clear();
 }
 
+void SpriteFrameCache::removeSpriteFramesExcept(const std::unordered_set<const Texture2D*>& inUse) {
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        if (inUse.count(it->second->getTexture())) {
+            ++it;
+            continue;
+        }
+        frameSheet_.erase(it->first);
+        it = frames_.erase(it);
+    }
+    // A sheet's frames share its texture: a sheet is kept whole or dropped whole.
+    for (auto it = sheets_.begin(); it != sheets_.end();) {
+        const std::string& path = it->first;
+        bool kept = std::any_of(it->second.names.begin(), it->second.names.end(), [&](const std::string& name) {
+            auto owner = frameSheet_.find(name);
+            return owner != frameSheet_.end() && owner->second == path;
+        });
+        it = kept ? std::next(it) : sheets_.erase(it);
+    }
+}
+
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     std::vector<std::string> unused;
     for (const auto& [name, frame] : frames_)

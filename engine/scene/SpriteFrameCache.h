@@ -11,6 +11,7 @@ namespace eng {
 
 class PlistValue;
 class SpriteFrame;
+class Texture2D;
 
 // Named sprite frames, loaded from sprite sheets (a property-list index plus its PNG; see
 // docs/sprite-sheets.md). Frame names are global: a later sheet's frame replaces an earlier
@@ -32,6 +33,10 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
+    // The same, but keeps every frame (so every sheet, whole) whose texture is in `inUse`:
+    // a layer that stays on show across a screen change (the arcade over the title) goes on
+    // finding the frames it has not made sprites of yet.
+    void removeSpriteFramesExcept(const std::unordered_set<const Texture2D*>& inUse);
     // Drops frames that nothing but the cache holds.
     void removeUnusedSpriteFrames();
 
