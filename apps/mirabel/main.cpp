@@ -29,6 +29,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/LaunchOptions.h"
+#include "game/app/ResourceCheck.h"
 #include "game/host/CommandLine.h"
 #include "game/host/DataFolder.h"
 #include "game/host/DataFolderLock.h"
@@ -60,6 +61,14 @@ bool resourcesFound() {
     std::fprintf(stderr, "mirabel: no game resources found; looked in:\n");
     for (const std::string& dir : eng::FileUtils::resourceRootSearch()) std::fprintf(stderr, "  %s\n", dir.c_str());
     std::fprintf(stderr, "(MIRABEL_RES_DIR names another resource folder)\n");
+    return false;
+}
+
+// What the game cannot be played without is checked before anything opens.
+bool essentialResourcesSound() {
+    const ResourceCheck::Fault fault = ResourceCheck::firstFault();
+    if (fault.file.empty()) return true;
+    std::fprintf(stderr, "mirabel: the game file %s is %s; reinstall the game\n", fault.file.c_str(), fault.why.c_str());
     return false;
 }
 
@@ -227,7 +236,7 @@ int main(int argc, char** argv) {
             "draws offscreen); run with --headless to play without a window\n");
         return 2;
     }
-    if (!resourcesFound()) return 2;
+    if (!resourcesFound() || !essentialResourcesSound()) return 2;
 
     settleDataFolder(cmd);
     DataFolderLock folderLock;
