@@ -87,6 +87,7 @@ void SpriteFrameCache::preloadSpriteFramesWithFile(const std::string& plist) {
 void SpriteFrameCache::addFramesFromDict(const PlistValue& frames, Texture2D* texture, const std::string& sheet) {
     Sheet& entry = sheets_[sheet];
     entry = Sheet{};
+    entry.addedAt = nextSerial_++;
     for (size_t i = 0; i < frames.keys().size(); ++i) {
         const std::string& name = frames.keys()[i];
         SpriteFrame* frame = frameFromDict(frames.items()[i], texture);
@@ -144,9 +145,21 @@ void SpriteFrameCache::removeSpriteFrames() {
     frameSheet_.clear();
 }
 
+SpriteFrameCache::Hold SpriteFrameCache::holdNewSheets() {
+    holds_.insert(nextSerial_);
+    return nextSerial_;
+}
+
+void SpriteFrameCache::releaseHold(Hold hold) {
+    auto it = holds_.find(hold);
+    if (it != holds_.end()) holds_.erase(it);
+}
+
 void SpriteFrameCache::removeSpriteFramesExcept(const std::unordered_set<const Texture2D*>& inUse) {
     for (auto it = frames_.begin(); it != frames_.end();) {
-        if (inUse.count(it->second->getTexture())) {
+        auto owner = frameSheet_.find(it->first);
+        auto sheet = owner == frameSheet_.end() ? sheets_.end() : sheets_.find(owner->second);
+        if (inUse.count(it->second->getTexture()) || (sheet != sheets_.end() && isHeld(sheet->second))) {
             ++it;
             continue;
         }

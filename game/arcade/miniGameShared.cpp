@@ -8,6 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/arcade/miniBaseGame.h"
 #include "game/arcade/miniGameOverScene.h"
@@ -72,6 +73,8 @@ void miniGameShared::ensureRootLayer() {
     scene->addChild(root, kRootZOrder);
     setGlobalLayer(root);
     texturesBefore_ = eng::TextureCache::getInstance()->mark();
+    // A screen change under the arcade (a late press) must leave the games their sheets.
+    sheetsHold_ = eng::SpriteFrameCache::getInstance()->holdNewSheets();
 }
 
 void miniGameShared::openMiniGameSelector(Callback callback, eng::EventListenerKeyboard* keyboardListener) {
@@ -146,6 +149,7 @@ void miniGameShared::closeMiniGames() {
     root->removeFromParentAndCleanup(true);
     // What the games loaded goes with them; what the screen below had (and preloads) stays.
     eng::TextureCache::getInstance()->removeTexturesAddedSince(texturesBefore_);
+    eng::SpriteFrameCache::getInstance()->releaseHold(sheetsHold_);
     eng::AudioEngine::unloadIdleEffects();
     Callback callback = callback_;
     if (callback) callback(-1);

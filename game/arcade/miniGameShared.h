@@ -72,6 +72,7 @@ private:
     eng::WeakPtr<eng::Layer> globalLayer_;
     // The texture cache as the arcade opened: what was added since is released as it closes.
     unsigned long texturesBefore_ = 0;
+    unsigned long sheetsHold_ = 0;
     bool isSound_ = false;
     int curLanguage_ = 0;
     eng::RefPtr<eng::SpriteFrame> unlockIcon_;

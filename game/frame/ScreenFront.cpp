@@ -7,25 +7,21 @@
 #include "game/frame/LayerManager.h"
 
 namespace {
-// The arcade and the quit dialog take the back key while they are open.
-bool isKeyHeld() {
-    eng::EventListenerKeyboard* keys = GameManager::getInstance()->getKeyboard();
-    return keys && !keys->isEnabled();
-}
-
-bool isInFront(const BaseLayer* layer, bool keyHeldBefore) {
+// The arcade and the quit dialog are no layers of the registry: they take the back key while
+// they are open.
+bool isInFront(const BaseLayer* layer) {
     const auto& layers = LayerManager::getInstance()->getLayerList();
     if (!layer || layers.empty() || layers.back() != layer) return false;
-    return keyHeldBefore || !isKeyHeld();
+    eng::EventListenerKeyboard* keys = GameManager::getInstance()->getKeyboard();
+    return !keys || keys->isEnabled();
 }
 }  // namespace
 
 namespace ScreenFront {
 std::function<void()> whileInFront(BaseLayer* layer, std::function<void()> then, std::function<void()> dropped) {
     eng::WeakPtr<BaseLayer> weak(layer);
-    bool keyHeld = isKeyHeld();
-    return [weak, keyHeld, then = std::move(then), dropped = std::move(dropped)] {
-        if (isInFront(weak.get(), keyHeld)) {
+    return [weak, then = std::move(then), dropped = std::move(dropped)] {
+        if (isInFront(weak.get())) {
             if (then) then();
         } else if (weak.get() && dropped) {
             dropped();

@@ -8,8 +8,8 @@ class BaseLayer;
 // opened over its screen (the arcade, the quit dialog, a dialog of its own): the action
 // belongs to a screen the player no longer looks at and is dropped.
 namespace ScreenFront {
-// `then`, run only when `layer` is still in front as it fires: the last registered layer,
-// and nothing took the game's back key since this call. Otherwise `dropped`, which gives
-// the screen its button back.
+// `then`, run only when `layer` is in front as it fires: the last registered layer, with
+// nothing holding the game's back key (the arcade, the quit dialog). Otherwise `dropped`,
+// which gives the screen its button back.
 std::function<void()> whileInFront(BaseLayer* layer, std::function<void()> then, std::function<void()> dropped);
 }  // namespace ScreenFront

@@ -300,6 +300,8 @@ TEST_F(DemoScene, TheGameEndingItselfEndsTheRun) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        taps = 0;
+        clock = 0;
         ScriptRunner runner;
         runner.registerCommand("quit", [](ScriptRunner&, const ScriptRunner::Line&, std::string&) {
             Director::getInstance()->end();
