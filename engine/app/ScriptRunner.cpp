@@ -205,14 +205,15 @@ void ScriptRunner::touch(EventTouch::Phase phase, const Vec2& point) {
 }
 
 void ScriptRunner::stepFrame() {
+    // Once the game has ended no frame runs, so a recording of the run replays to the same frame.
+    if (Director::getInstance()->isEndRequested()) return;
     if (stepper_) stepper_(kFrameSeconds);
     else Director::getInstance()->mainLoop(kFrameSeconds, drawEveryFrame_);
 }
 
 void ScriptRunner::stepSeconds(float seconds) {
     long frames = std::lround(seconds / kFrameSeconds);
-    for (long i = 0; i < frames && !Application::isQuitRequested() && !Director::getInstance()->isEndRequested(); ++i)
-        stepFrame();
+    for (long i = 0; i < frames && !Application::isQuitRequested(); ++i) stepFrame();
 }
 
 std::string ScriptRunner::outputPath(const std::string& file) const {

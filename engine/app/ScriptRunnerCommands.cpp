@@ -105,6 +105,8 @@ bool drag(ScriptRunner& r, const Line& line, std::string& error) {
     r.touch(Phase::BEGAN, from);
     for (long i = 1; i <= frames; ++i) {
         r.stepFrame();
+        // The game ended under the finger: no more input, as the program would be gone.
+        if (Director::getInstance()->isEndRequested()) return true;
         r.touch(Phase::MOVED, from + (to - from) * (float(i) / float(frames)));
     }
     r.touch(Phase::ENDED, to);
