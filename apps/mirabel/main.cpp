@@ -29,9 +29,11 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/LaunchOptions.h"
+#include "game/app/ResourceCheck.h"
 #include "game/host/CommandLine.h"
 #include "game/host/DataFolder.h"
 #include "game/host/DesktopEntry.h"
+#include "game/host/DataFolderLock.h"
 #include "game/host/DesktopHost.h"
 #include "game/host/HostFiles.h"
 #include "game/host/LogFile.h"
@@ -65,6 +67,14 @@ bool resourcesFound() {
     return false;
 }
 
+// What the game cannot be played without is checked before anything opens.
+bool essentialResourcesSound() {
+    const ResourceCheck::Fault fault = ResourceCheck::firstFault();
+    if (fault.file.empty()) return true;
+    std::fprintf(stderr, "mirabel: the game file %s is %s; reinstall the game\n", fault.file.c_str(), fault.why.c_str());
+    return false;
+}
+
 // The writable folder, settled once before anything reads it. A headless run never plays in
 // the player's own folder: without --data-dir or MIRABEL_DATA_DIR it gets a new one in the
 // temporary folder, which `temporary` names. False when that folder cannot be made.
@@ -93,6 +103,29 @@ void moveKitDownloadsToTheCache() {
     if (int moved = kitcache::moveInto(files->getWritablePath(), files->getCachePath()))
         eng::logInfo("moved %d downloaded kit file(s) from %s to the cache folder %s", moved,
                      files->getWritablePath().c_str(), files->getCachePath().c_str());
+}
+
+// A second instance on the same data folder would write its progress over the first's.
+bool lockDataFolder(DataFolderLock& lock) {
+    auto* files = eng::FileUtils::getInstance();
+    const std::string folder = files->getWritablePath();
+    // A folder that cannot be made holds nothing to lose; FileUtils said so.
+    if (files->isWritablePathBroken()) return true;
+    std::string error;
+    switch (lock.acquire(folder, error)) {
+        case DataFolderLock::Outcome::Held:
+            return true;
+        case DataFolderLock::Outcome::Taken:
+            std::fprintf(stderr,
+                         "mirabel: another mirabel is running on the data folder %s; close it first, or give this "
+                         "one another folder with --data-dir\n",
+                         folder.c_str());
+            return false;
+        case DataFolderLock::Outcome::Unavailable:
+            eng::log("%s; running without the data folder lock", error.c_str());
+            return true;
+    }
+    return true;
 }
 
 void resetProgress() {
@@ -244,10 +277,12 @@ int main(int argc, char** argv) {
             "draws offscreen); run with --headless to play without a window\n");
         return 2;
     }
-    if (!resourcesFound()) return 2;
+    if (!resourcesFound() || !essentialResourcesSound()) return 2;
 
     std::string temporaryDataFolder;
     if (!settleDataFolder(cmd, temporaryDataFolder)) return 2;
+    DataFolderLock folderLock;
+    if (!lockDataFolder(folderLock)) return 2;
     // A recording replays only with the seed it was made with: it needs one it can write down.
     if (!cmd.record.empty() && !cmd.launch.seed) cmd.launch.seed = static_cast<long>(std::time(nullptr) % 1000000);
     launchOptions() = cmd.launch;

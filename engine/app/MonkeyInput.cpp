@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -63,9 +65,18 @@ std::string MonkeyInput::next(const std::vector<Vec2>& targets) {
 }
 
 namespace {
+// Widgets take their own touches; a menu presses those of its items that are enabled, while
+// it is (the kit's buttons and the arcade's are menu items).
+bool takesTouches(const Node* node) {
+    if (auto* widget = dynamic_cast<const ui::Widget*>(node)) return widget->isTouchEnabled();
+    auto* item = dynamic_cast<const MenuItem*>(node);
+    auto* menu = item ? dynamic_cast<const Menu*>(node->getParent()) : nullptr;
+    return menu && menu->isEnabled() && item->isEnabled();
+}
+
 void collectTargets(Node* node, std::vector<Vec2>& out) {
     if (!node->isVisible()) return;
-    if (auto* widget = dynamic_cast<ui::Widget*>(node); widget && widget->isTouchEnabled()) {
+    if (takesTouches(node)) {
         const Size& size = node->getContentSize();
         out.push_back(node->convertToWorldSpace({size.width / 2, size.height / 2}));
     }

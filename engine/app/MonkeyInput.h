@@ -43,8 +43,8 @@ private:
     Mix mix_;
 };
 
-// Centres (design coordinates) of the widgets under root that take touches now and are
-// shown, with every ancestor visible: what a monkey aims at.
+// Centres (design coordinates) of what under root takes touches now (widgets, and the items
+// of enabled menus) and is shown, with every ancestor visible: what a monkey aims at.
 std::vector<Vec2> touchTargets(Node* root);
 
 }  // namespace eng

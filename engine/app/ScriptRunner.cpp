@@ -18,6 +18,13 @@
 
 namespace eng {
 namespace {
+// The game ended itself (the quit dialog's Exit): the run ends there, as the program does.
+bool gameEnded(int number, const std::string& name) {
+    if (!Director::getInstance()->isEndRequested()) return false;
+    logInfo("script:%d: the game has ended; the rest of %s is not played", number, name.c_str());
+    return true;
+}
+
 
 // Splits on blanks; "double quotes" keep blanks and \" or \\ inside them; a '#' that starts
 // a word outside quotes starts a comment.
@@ -121,6 +128,7 @@ bool ScriptRunner::run(const std::string& script, const std::string& name) {
             logLine(error_ + " (" + name + ")");
             return false;
         }
+        if (gameEnded(number, name)) return true;
         if (runLine(text, number, error)) continue;
         error_ = "script:" + std::to_string(number) + ": " + error;
         logLine(error_ + " (" + name + ")");
@@ -135,6 +143,7 @@ bool ScriptRunner::runStream(std::istream& in, std::ostream& answers) {
     std::string text;
     for (int number = 1; !Application::isQuitRequested() && std::getline(in, text); ++number) {
         std::string error;
+        if (gameEnded(number, "standard input")) break;
         if (runLine(text, number, error)) {
             answers << "ok" << std::endl;
             continue;
@@ -196,6 +205,8 @@ void ScriptRunner::touch(EventTouch::Phase phase, const Vec2& point) {
 }
 
 void ScriptRunner::stepFrame() {
+    // Once the game has ended no frame runs, so a recording of the run replays to the same frame.
+    if (Director::getInstance()->isEndRequested()) return;
     if (stepper_) stepper_(kFrameSeconds);
     else Director::getInstance()->mainLoop(kFrameSeconds, drawEveryFrame_);
 }

@@ -58,7 +58,9 @@ public:
     // failure ("script:<line>: ..."). A failure does not stop the stream. True when every
     // line passed. Ends at the end of input or when the application is asked to quit.
     bool runStream(std::istream& in, std::ostream& answers);
-    // name labels the script in the log.
+    // name labels the script in the log. Both end early, with success, once the game has
+    // ended itself (the director's end, as the quit dialog's Exit asks): the rest is not
+    // played, as the program would not be there to play it.
     bool run(const std::string& script, const std::string& name = "script");
     // "script:<line>: ..." of the failure, empty after a successful run.
     const std::string& getError() const { return error_; }

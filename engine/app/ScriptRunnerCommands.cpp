@@ -108,6 +108,8 @@ bool drag(ScriptRunner& r, const Line& line, std::string& error) {
     r.touch(Phase::BEGAN, from);
     for (long i = 1; i <= frames; ++i) {
         r.stepFrame();
+        // The game ended under the finger: no more input, as the program would be gone.
+        if (Director::getInstance()->isEndRequested()) return true;
         r.touch(Phase::MOVED, from + (to - from) * (float(i) / float(frames)));
     }
     r.touch(Phase::ENDED, to);
@@ -379,6 +381,7 @@ bool repeat(ScriptRunner& r, const Line& line, std::string& error) {
                 error = "stopped: the game was asked to quit";
                 return false;
             }
+            if (Director::getInstance()->isEndRequested()) return true;
             std::string inner;
             if (r.runLine(line.args[i], line.number, inner)) continue;
             error = "round " + std::to_string(round) + " of " + line.args[1] + ", '" + line.args[i] + "': " + inner;

@@ -82,8 +82,7 @@ UserDefault::ReadResult UserDefault::readStore(std::map<std::string, std::string
 }
 
 void UserDefault::load() {
-    // A temporary left by an interrupted write was never the store; the rename never happened.
-    std::remove(durable::temporaryPathFor(path_).c_str());
+    clearTemporary();
     std::string reason;
     switch (readStore(values_, reason)) {
         case ReadResult::Loaded:
@@ -116,6 +115,24 @@ bool UserDefault::retryRead() {
     diskUnread_ = false;
     if (result == ReadResult::Loaded) log("UserDefault: settings store %s is readable again", path_.c_str());
     return true;
+}
+
+void UserDefault::clearTemporary() {
+    const std::string tmp = durable::temporaryPathFor(path_);
+    struct stat st;
+    if (::lstat(tmp.c_str(), &st) != 0) return;
+    // A temporary left by an interrupted write was never the store; the rename never happened.
+    if (!S_ISDIR(st.st_mode)) {
+        std::remove(tmp.c_str());
+        return;
+    }
+    // A folder in its place (left by anything) would fail every write: set it aside, never delete it.
+    std::string aside = asideName(tmp);
+    if (std::rename(tmp.c_str(), aside.c_str()) == 0)
+        log("UserDefault: %s is a folder, in the way of every write; moved aside to %s", tmp.c_str(), aside.c_str());
+    else
+        log("UserDefault: %s is a folder, in the way of every write, and could not be moved aside (%s)", tmp.c_str(),
+            std::strerror(errno));
 }
 
 void UserDefault::moveAside(const std::string& reason) {

@@ -77,6 +77,8 @@ private:
     void load();
     bool retryRead();
     void moveAside(const std::string& reason);
+    // Removes what an interrupted write left at the temporary path; a folder there is moved aside.
+    void clearTemporary();
     bool store(const std::string& key, std::string text);
     bool save();
     bool writeFile();

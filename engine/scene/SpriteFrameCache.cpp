@@ -87,6 +87,7 @@ void SpriteFrameCache::preloadSpriteFramesWithFile(const std::string& plist) {
 void SpriteFrameCache::addFramesFromDict(const PlistValue& frames, Texture2D* texture, const std::string& sheet) {
     Sheet& entry = sheets_[sheet];
     entry = Sheet{};
+    entry.addedAt = nextSerial_++;
     for (size_t i = 0; i < frames.keys().size(); ++i) {
         const std::string& name = frames.keys()[i];
         SpriteFrame* frame = frameFromDict(frames.items()[i], texture);
@@ -142,6 +143,38 @@ void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     sheets_.clear();
     frameSheet_.clear();
+}
+
+SpriteFrameCache::Hold SpriteFrameCache::holdNewSheets() {
+    holds_.insert(nextSerial_);
+    return nextSerial_;
+}
+
+void SpriteFrameCache::releaseHold(Hold hold) {
+    auto it = holds_.find(hold);
+    if (it != holds_.end()) holds_.erase(it);
+}
+
+void SpriteFrameCache::removeSpriteFramesExcept(const std::unordered_set<const Texture2D*>& inUse) {
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        auto owner = frameSheet_.find(it->first);
+        auto sheet = owner == frameSheet_.end() ? sheets_.end() : sheets_.find(owner->second);
+        if (inUse.count(it->second->getTexture()) || (sheet != sheets_.end() && isHeld(sheet->second))) {
+            ++it;
+            continue;
+        }
+        frameSheet_.erase(it->first);
+        it = frames_.erase(it);
+    }
+    // A sheet's frames share its texture: a sheet is kept whole or dropped whole.
+    for (auto it = sheets_.begin(); it != sheets_.end();) {
+        const std::string& path = it->first;
+        bool kept = std::any_of(it->second.names.begin(), it->second.names.end(), [&](const std::string& name) {
+            auto owner = frameSheet_.find(name);
+            return owner != frameSheet_.end() && owner->second == path;
+        });
+        it = kept ? std::next(it) : sheets_.erase(it);
+    }
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {

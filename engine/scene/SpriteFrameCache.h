@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +12,7 @@ namespace eng {
 
 class PlistValue;
 class SpriteFrame;
+class Texture2D;
 
 // Named sprite frames, loaded from sprite sheets (a property-list index plus its PNG; see
 // docs/sprite-sheets.md). Frame names are global: a later sheet's frame replaces an earlier
@@ -32,6 +34,14 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
+    // The same, but keeps every sheet, whole, whose texture is in `inUse` or that was added
+    // under a hold: a layer that stays on show across a screen change (the arcade over the
+    // title) goes on finding the frames it has not made sprites of yet.
+    void removeSpriteFramesExcept(const std::unordered_set<const Texture2D*>& inUse);
+    // Sheets added from now until the hold is released are kept by removeSpriteFramesExcept().
+    using Hold = unsigned long;
+    Hold holdNewSheets();
+    void releaseHold(Hold hold);
     // Drops frames that nothing but the cache holds.
     void removeUnusedSpriteFrames();
 
@@ -50,7 +60,11 @@ private:
         std::vector<std::string> names;
         // False once one of its frames was dropped: adding the sheet again reloads it.
         bool complete = true;
+        Hold addedAt = 0;
     };
+    bool isHeld(const Sheet& sheet) const { return !holds_.empty() && sheet.addedAt >= *holds_.begin(); }
+    Hold nextSerial_ = 1;
+    std::multiset<Hold> holds_;
     // By full path of the index file.
     std::unordered_map<std::string, Sheet> sheets_;
     // Frame name -> sheet that added it.

@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/arcade/miniBaseGame.h"
 #include "game/arcade/miniGameOverScene.h"
@@ -77,6 +78,8 @@ void miniGameShared::ensureRootLayer() {
     rootOpenedAt_ = root->getPosition();
     designWatch_.start([this](const eng::Size&, const eng::Size&) { fitRootToFrame(); });
     texturesBefore_ = eng::TextureCache::getInstance()->mark();
+    // A screen change under the arcade (a late press) must leave the games their sheets.
+    sheetsHold_ = eng::SpriteFrameCache::getInstance()->holdNewSheets();
 }
 
 void miniGameShared::fitRootToFrame() {
@@ -161,6 +164,7 @@ void miniGameShared::closeMiniGames() {
     root->removeFromParentAndCleanup(true);
     // What the games loaded goes with them; what the screen below had (and preloads) stays.
     eng::TextureCache::getInstance()->removeTexturesAddedSince(texturesBefore_);
+    eng::SpriteFrameCache::getInstance()->releaseHold(sheetsHold_);
     eng::AudioEngine::unloadIdleEffects();
     Callback callback = callback_;
     if (callback) callback(-1);

@@ -81,6 +81,7 @@ private:
     eng::Size openedIn_;
     eng::Vec2 rootOpenedAt_;
     eng::DesignSizeWatch designWatch_;
+    unsigned long sheetsHold_ = 0;
     bool isSound_ = false;
     int curLanguage_ = 0;
     eng::RefPtr<eng::SpriteFrame> unlockIcon_;

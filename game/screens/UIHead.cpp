@@ -18,6 +18,7 @@
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/ScreenFront.h"
 #include "game/frame/Upgrade.h"
 #include "game/kit/UIPromote.h"
 #include "game/screens/ArcadeOpener.h"
@@ -268,7 +269,11 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
     TRMusicPlay::playButtonClickSound();
     if (name == "Button_Music") toggleMusic(button);
     if (name != "Button_Free") button->setTouchEnabled(false);
-    PlumeHelper::pressButton(button, it->second);
+    auto dropped = [self, reenable] {
+        if (self.get()) self.get()->leaving_ = false;
+        reenable();
+    };
+    PlumeHelper::pressButton(button, ScreenFront::whileInFront(this, it->second, dropped));
 }
 
 void UIHead::toggleMusic(eng::ui::Widget* widget) {

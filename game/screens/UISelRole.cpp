@@ -18,6 +18,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/ScreenFront.h"
 #include "game/screens/ArcadeOpener.h"
 #include "game/screens/UIReward.h"
 #include "game/services/LocaLanguage.h"
@@ -189,7 +190,13 @@ void UISelRole::pressButton(eng::ui::Widget* button, std::function<void()> then)
     TRMusicPlay::playButtonClickSound();
     button->stopAllActions();
     button->setTouchEnabled(false);
-    button->runAction(eng::Sequence::create({PlumeHelper::createRebound2Animate(), eng::CallFunc::create(std::move(then))}));
+    eng::WeakPtr<eng::ui::Widget> weak(button);
+    auto dropped = [this, weak] {
+        busy_ = false;
+        if (weak.get()) weak.get()->setTouchEnabled(true);
+    };
+    button->runAction(eng::Sequence::create({PlumeHelper::createRebound2Animate(),
+                                             eng::CallFunc::create(ScreenFront::whileInFront(this, std::move(then), dropped))}));
 }
 
 void UISelRole::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) {

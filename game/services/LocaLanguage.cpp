@@ -40,12 +40,17 @@ bool LocaLanguage::LoadLocaText(const std::string& path) { return loadTable(path
 
 bool LocaLanguage::loadTable(const std::string& path, std::map<std::string, std::string>& table, bool logErrors) {
     auto* files = eng::FileUtils::getInstance();
-    if (!files->isFileExist(path)) return false;
+    // Without its table the game shows raw keys: the file is named once, at load.
+    if (!files->isFileExist(path)) {
+        eng::log("can't find file(%s)", path.c_str());
+        return false;
+    }
     std::string text = files->getStringFromFile(path);
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsArray()) {
-        if (logErrors) eng::log("get json data err!");
+        if (logErrors) eng::log("get json data err! (%s)", path.c_str());
+        else eng::log("%s is not a language table", path.c_str());
         return false;
     }
     table.clear();

@@ -1,6 +1,7 @@
 #include "game/services/PlumeHelper.h"
 
 #include <cstdio>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/action/Actions.h"
@@ -8,6 +9,8 @@
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -36,6 +39,12 @@ public:
     eng::Vec2 position;
     float scale = 1.0f;
 };
+
+void collectSpriteTextures(const eng::Node* node, std::unordered_set<const eng::Texture2D*>& out) {
+    if (auto* sprite = dynamic_cast<const eng::Sprite*>(node); sprite && sprite->getTexture())
+        out.insert(sprite->getTexture());
+    for (const eng::Node* child : node->getChildren()) collectSpriteTextures(child, out);
+}
 
 template <size_t N>
 eng::ActionInterval* scaleSteps(const ScaleStep (&steps)[N]) {
@@ -123,7 +132,11 @@ void PlumeHelper::removeOnePngFile(const std::string& imageName) {
 
 void PlumeHelper::removeAllImgRes() {
     eng::AnimationCache::destroyInstance();
-    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    // What is still in the scene stays on show across the switch (the arcade opened over the
+    // old screen, the gem pop-up): the sheets it draws from stay whole.
+    std::unordered_set<const eng::Texture2D*> onShow;
+    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) collectSpriteTextures(scene, onShow);
+    eng::SpriteFrameCache::getInstance()->removeSpriteFramesExcept(onShow);
     eng::TextureCache::getInstance()->removeAllTextures();
     eng::AudioEngine::unloadIdleEffects();
 }

@@ -44,6 +44,8 @@ public:
 
     static void removeOnePlistFile(const std::string& sheetName);
     static void removeOnePngFile(const std::string& imageName);
+    // Empties the animation, sprite-frame and texture caches at a screen change, except the
+    // sheets that a sprite still in the running scene draws from.
     static void removeAllImgRes();
 
     enum LightNodeKind { LIGHT_SPRITE = 0, LIGHT_BUTTON = 1 };

@@ -146,6 +146,25 @@ exec 3>&-
 check "SIGTERM ends the run" test $status -le 1
 check "and the progress is on disk" "${headless[@]}" --data-dir term --script still-off.script
 
+# One instance on a data folder: a second says so in one line and exits 2; a holder that is
+# killed lets go of it with its process.
+printf 'wait 0.1\n' >short.script
+mkfifo holder
+"${headless[@]}" --data-dir shared --script - <holder >holder.txt 2>/dev/null &
+pid=$!
+exec 4>holder
+printf 'wait 0.1\n' >&4
+until [ "$(wc -l <holder.txt)" -ge 1 ]; do read -r -t 1 <&4 2>/dev/null || true; done
+"${headless[@]}" --data-dir shared --script short.script >/dev/null 2>second.txt; status=$?
+check "a second instance on the folder exits 2" test $status -eq 2
+check "in one line that says why" test "$(grep -c 'another mirabel is running on the data folder' second.txt)" -eq 1 -a \
+  "$(wc -l <second.txt)" -eq 1
+check "another folder is unaffected" "${headless[@]}" --data-dir elsewhere-data --script short.script
+kill -KILL $pid
+wait $pid 2>/dev/null
+exec 4>&-
+check "a killed holder lets go of the folder" "${headless[@]}" --data-dir shared --script short.script
+
 # Headless in a landscape frame: the title is whole inside the portrait frame.
 cat >wide.script <<'S'
 wait 7

@@ -286,6 +286,40 @@ TEST_F(DemoScene, RegisteredCommandsRunLikeBuiltIns) {
     EXPECT_EQ(runner.getError(), "script:1: usage: score <n>");
 }
 
+// The quit dialog's Exit ends the game through the director: what follows is not played.
+TEST_F(DemoScene, TheGameEndingItselfEndsTheRun) {
+    struct Case {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"a line", "tap Button_Play\nquit\nwait 1\ntap Button_Play\nexpect text Label_Count 9"},
+        {"inside repeat", "repeat 3 \"tap Button_Play\" quit \"wait 1\"\ntap Button_Play"},
+        {"standard input", "tap Button_Play\nquit\ntap Button_Play\nwait 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        taps = 0;
+        clock = 0;
+        ScriptRunner runner;
+        runner.registerCommand("quit", [](ScriptRunner&, const ScriptRunner::Line&, std::string&) {
+            Director::getInstance()->end();
+            return true;
+        });
+        if (std::string(c.name) == "standard input") {
+            std::istringstream in(c.script);
+            std::ostringstream out;
+            EXPECT_TRUE(runner.runStream(in, out));
+            EXPECT_EQ(out.str(), "ok\nok\n");
+        } else {
+            EXPECT_TRUE(runner.run(c.script)) << runner.getError();
+        }
+        EXPECT_EQ(taps, 1);
+        EXPECT_EQ(clock, 0.0f) << "no frame after the end";
+    }
+}
+
 TEST(ScriptRunnerScreenshot, WritesTheDrawnFrame) {
     HeadlessContext ctx({64, 96}, {64, 96});
     ASSERT_TRUE(ctx.ok());

@@ -1,5 +1,6 @@
 #include "NodesTestSupport.h"
 
+#include "engine/app/MonkeyInput.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -117,4 +118,18 @@ TEST_F(MenuTest, HiddenParentHidesTheMenuFromTouches) {
     parent->setVisible(true);
     play({{Phase::BEGAN, Vec2(200, 300)}, {Phase::ENDED, Vec2(200, 300)}});
     EXPECT_EQ(activations, 1) << "re-added after a clean-up, the menu hears touches again";
+}
+
+// The monkey aims at menu items as at widgets: those a touch would press now.
+TEST_F(MenuTest, TheMonkeyAimsAtItemsThatTakeTouches) {
+    MenuItem* item = addItem();
+    EXPECT_EQ(touchTargets(scene), std::vector<Vec2>{Vec2(200, 300)});
+    item->setEnabled(false);
+    EXPECT_TRUE(touchTargets(scene).empty()) << "a disabled item";
+    item->setEnabled(true);
+    menu->setEnabled(false);
+    EXPECT_TRUE(touchTargets(scene).empty()) << "an item of a disabled menu";
+    menu->setEnabled(true);
+    menu->setVisible(false);
+    EXPECT_TRUE(touchTargets(scene).empty()) << "an item of a hidden menu";
 }

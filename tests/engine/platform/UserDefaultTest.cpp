@@ -316,6 +316,21 @@ TEST_F(UserDefaultTest, FolderInPlaceOfTheStoreIsNotACrash) {
     EXPECT_EQ(log.count("cannot read settings store"), 1);
 }
 
+// Anything can leave a folder where the store's temporary goes: the writes go on, its
+// content is kept aside.
+TEST_F(UserDefaultTest, FolderInPlaceOfTheTemporaryIsSetAside) {
+    ASSERT_TRUE(UserDefault::getInstance()->setIntegerForKey("ColumnName_Gold", 7));
+    std::filesystem::create_directories(eng::durable::temporaryPathFor(path()) + "/inner");
+    LogCapture log;
+    UserDefault* ud = open();
+    EXPECT_EQ(ud->getIntegerForKey("ColumnName_Gold", -1), 7);
+    EXPECT_TRUE(ud->setIntegerForKey("ColumnName_Gold", 8)) << ud->getLastError();
+    EXPECT_EQ(open()->getIntegerForKey("ColumnName_Gold", -1), 8);
+    ASSERT_EQ(asideFiles().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(asideFiles()[0] + "/inner"));
+    EXPECT_EQ(log.count("moved aside"), 1);
+}
+
 // A relative store path means the same file for the whole run, whatever the working folder
 // or the resource search path say later.
 TEST_F(UserDefaultTest, RelativeStorePathIsTheSameFileOnEveryLaunch) {

@@ -34,14 +34,18 @@ TEST_F(Localisation, MissingAndMalformedTablesLeaveTheOldOne) {
         {writeFile("broken.json", R"([["k","v"],["a",)"), true},
         {writeFile("object.json", R"({"a":"b"})"), true},
     };
+    // Either table missing or malformed: one line naming the file, since the game then shows raw keys.
     for (const Case& c : cases) {
         logLines.clear();
         EXPECT_FALSE(lang()->LoadLocaText(c.path)) << c.path;
         EXPECT_EQ(lang()->getLocaText("a"), "b") << c.path;
         EXPECT_EQ(logged("get json data err!"), c.logs) << c.path;
+        ASSERT_EQ(logLines.size(), 1u) << c.path;
+        EXPECT_NE(logLines[0].find(c.path), std::string::npos) << logLines[0];
         logLines.clear();
         EXPECT_FALSE(lang()->LoadLocalanguage(c.path)) << c.path;
-        EXPECT_TRUE(logLines.empty()) << c.path;
+        ASSERT_EQ(logLines.size(), 1u) << c.path;
+        EXPECT_NE(logLines[0].find(c.path), std::string::npos) << logLines[0];
     }
 }
 
