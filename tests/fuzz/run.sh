@@ -15,7 +15,10 @@ SECONDS_EACH=${FUZZ_SECONDS:-$(( TOTAL / ${#TARGETS[@]} > 1 ? TOTAL / ${#TARGETS
 # Debian's RapidJSON trips clang's pointer-overflow check inside its own stack (see
 # cmake/ubsan.supp): that one check is made recoverable and suppressed, every other is fatal.
 SAN="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -fsanitize-recover=pointer-overflow"
+# Line tables are all a crash report needs, and -O1 runs nearly as fast as -O2: together they
+# build the targets in about half the time of -O2 -g.
 cmake -S . -B "$BUILD" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
   -DMIRABEL_FUZZ=ON -DMIRABEL_SANITIZE=OFF -DMIRABEL_BENCH=OFF \
   "-DCMAKE_C_FLAGS=$SAN -fsanitize=fuzzer-no-link" "-DCMAKE_CXX_FLAGS=$SAN -fsanitize=fuzzer-no-link" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
