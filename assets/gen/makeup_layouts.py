@@ -35,7 +35,7 @@ def item(n, picture, scale):
     # Lashes are drawn off-centre around their eye; they sit a little to the left.
     shift = -30 if "jiajiemao" in picture else 0
     lock = node("Sprite", "Lock", image={"frame": "pub_lock.png"}, position=[202, 62], scale=0.6, children=[
-        node("Sprite", "Img_Coin", image={"frame": "mk_coin.png"}, position=[-30, -30], scale=1.2),
+        node("Sprite", "Img_Gem", image={"frame": "pub_gem.png"}, position=[-30, -30], scale=1.0),
         node("TextBMFont", "Text_Price", text=str(PRICE), font=FONT, position=[34, -30], scale=1.3)])
     return node("Button", "ListItem_%d" % n, normal={"frame": "mk_item_bg.png"}, position=[x, y], touchEnabled=True,
                 children=[node("Sprite", "Img_Item", image={"frame": picture % n}, position=[100 + shift, 56], scale=scale),

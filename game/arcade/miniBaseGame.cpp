@@ -21,13 +21,14 @@
 namespace {
 constexpr const char* kCloseNormal = "MiniGames/mini_btn_close.png";
 constexpr const char* kClosePressed = "MiniGames/mini_btn_close_on.png";
-constexpr const char* kReady = "MiniGames/mini_txt_ready.png";
-constexpr const char* kGo = "MiniGames/mini_txt_go.png";
+constexpr const char* kReadyCaption = "MiniGames/mini_txt_ready";
+constexpr const char* kGoCaption = "MiniGames/mini_txt_go";
 constexpr const char* kClock = "MiniGames/mini_icon_timer.png";
 constexpr const char* kTargetCaption = "MiniGames/mini_txt_target";
 constexpr const char* kHighestCaption = "MiniGames/mini_txt_highest";
-ENG_ASSET_FILES(kHudFiles, kCloseNormal, kClosePressed, kReady, kGo, kClock, "MiniGames/mini_txt_target.png",
-                "MiniGames/mini_txt_target_cn.png", "MiniGames/mini_txt_highest.png",
+ENG_ASSET_FILES(kHudFiles, kCloseNormal, kClosePressed, kClock, "MiniGames/mini_txt_ready.png",
+                "MiniGames/mini_txt_ready_cn.png", "MiniGames/mini_txt_go.png", "MiniGames/mini_txt_go_cn.png",
+                "MiniGames/mini_txt_target.png", "MiniGames/mini_txt_target_cn.png", "MiniGames/mini_txt_highest.png",
                 "MiniGames/mini_txt_highest_cn.png");
 
 std::string formatInt(const char* format, int value) {
@@ -41,11 +42,11 @@ miniBaseGame::~miniBaseGame() = default;
 
 void miniBaseGame::preloadHud() {
     auto* textures = eng::TextureCache::getInstance();
-    for (const char* file : {kCloseNormal, kClosePressed, kReady, kGo, kClock, miniNumberLabels::kSmall,
+    for (const char* file : {kCloseNormal, kClosePressed, kClock, miniNumberLabels::kSmall,
                              miniNumberLabels::kScore, miniNumberLabels::kEffect, miniTimerBar::kBackground,
                              miniTimerBar::kFill})
         textures->preloadImage(file);
-    for (const std::string caption : {kTargetCaption, kHighestCaption})
+    for (const std::string caption : {kReadyCaption, kGoCaption, kTargetCaption, kHighestCaption})
         textures->preloadImage(miniGameShared::getInstance()->getResNameML(caption));
 }
 
@@ -134,7 +135,8 @@ void miniBaseGame::showGameGuid() { startCount(); }
 
 void miniBaseGame::startCount() {
     miniSound::getInstance()->playGameSound("mini_se_ready");
-    eng::Sprite* ready = eng::Sprite::create(kReady);
+    eng::Sprite* ready = eng::Sprite::create(miniGameShared::getInstance()->getResNameML(kReadyCaption));
+    ready->setName("mini_count_ready");
     ready->setPosition(playWidth_ / 2, playHeight_ / 2);
     ready->setOpacity(0);
     ready->setScale(0.1f, 0.8f);
@@ -148,7 +150,8 @@ void miniBaseGame::startCount() {
 
 void miniBaseGame::onCountGo() {
     miniSound::getInstance()->playGameSound("mini_se_go");
-    eng::Sprite* go = eng::Sprite::create(kGo);
+    eng::Sprite* go = eng::Sprite::create(miniGameShared::getInstance()->getResNameML(kGoCaption));
+    go->setName("mini_count_go");
     go->setPosition(playWidth_ / 2, playHeight_ / 2);
     go->setOpacity(0);
     go->setScale(3.0f, 2.5f);

@@ -1,5 +1,6 @@
 #include "game/arcade/miniGameOverScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/action/Actions.h"
@@ -24,6 +25,10 @@ ENG_ASSET_FILES(kGameOverFiles, miniGameOverScene::kPanel, kIconBox, kLock, kHal
 ENG_ASSET_FILES(kGameOverSounds, "MiniGames/mini_se_victory.wav", "MiniGames/mini_se_failed.wav",
                 "MiniGames/mini_se_unlock.wav");
 constexpr float kUnlockDelay = 3.5f;
+// The prize fills most of its 220-unit box; small icons are enlarged, by at most this much.
+constexpr float kPrizeSpan = 120.0f;
+constexpr float kPrizeMaxScale = 1.8f;
+constexpr float kLockBadgeScale = 0.5f;
 }  // namespace
 
 bool miniGameOverScene::init() { return initPanel(180, kPanel); }
@@ -55,16 +60,27 @@ void miniGameOverScene::buildPrizeBox() {
     halo_->setPosition(B.width / 2, B.height / 2);
     halo_->setVisible(false);
     box->addChild(halo_, 1);
-    eng::Size I{0, 0};
-    if (eng::SpriteFrame* icon = miniGameShared::getInstance()->getUnlockIcon()) {
-        eng::Sprite* prize = eng::Sprite::createWithSpriteFrame(icon);
-        prize->setPosition(B.width / 2, B.height / 2);
-        box->addChild(prize, 5);
-        I = prize->getContentSize();
-    }
     lock_ = eng::Sprite::create(kLock);
-    lock_->setPosition((B.width + I.width) / 2 - 28, (B.height - I.height) / 2 + 38);
+    lock_->setName("mini_go_lock");
     box->addChild(lock_, 9);
+    prize_ = nullptr;
+    eng::SpriteFrame* icon = miniGameShared::getInstance()->getUnlockIcon();
+    if (!icon) {
+        lock_->setPosition(B.width / 2 - 28, B.height / 2 + 38);
+        return;
+    }
+    prize_ = eng::Sprite::createWithSpriteFrame(icon);
+    prize_->setName("mini_go_prize");
+    prize_->setPosition(B.width / 2, B.height / 2);
+    eng::Size I = prize_->getContentSize();
+    float longest = std::max(I.width, I.height);
+    if (longest > 0) prize_->setScale(std::min(kPrizeSpan / longest, kPrizeMaxScale));
+    box->addChild(prize_, 5);
+    // The padlock is a badge on the prize's lower right corner: the prize itself stays in sight.
+    eng::Rect shown = prize_->getBoundingBox();
+    lock_->setScale(kLockBadgeScale);
+    eng::Size badge = lock_->getContentSize() * kLockBadgeScale;
+    lock_->setPosition(shown.getMaxX() - badge.width * 0.2f, shown.getMinY() + badge.height * 0.2f);
 }
 
 void miniGameOverScene::buildOkButton() {
@@ -121,7 +137,7 @@ void miniGameOverScene::startUnlock(float) {
     halo_->runAction(eng::Sequence::create({eng::ScaleTo::create(0.3f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f),
                                             eng::CallFunc::create([this] { onUnlockDone(); })}));
     halo_->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.8f, 90)));
-    lock_->runAction(eng::Spawn::create({eng::FadeOut::create(0.5f), eng::ScaleTo::create(0.3f, 1.3f)}));
+    lock_->runAction(eng::Spawn::create({eng::FadeOut::create(0.5f), eng::ScaleTo::create(0.3f, lock_->getScale() * 1.3f)}));
     miniSound::getInstance()->playGameSound("mini_se_unlock");
 }
 

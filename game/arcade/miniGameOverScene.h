@@ -29,6 +29,8 @@ public:
     eng::Label* getYoursLabel() const { return yoursNumber_; }
     eng::Label* getTargetLabel() const { return targetNumber_; }
     eng::Sprite* getTitle() const { return title_; }
+    eng::Sprite* getPrize() const { return prize_; }
+    eng::Sprite* getLock() const { return lock_; }
 
     static constexpr const char* kPanel = "MiniGames/mini_go_bgbox01.png";
 
@@ -48,6 +50,7 @@ private:
     eng::Sprite* title_ = nullptr;
     eng::Label* targetNumber_ = nullptr;
     eng::Label* yoursNumber_ = nullptr;
+    eng::Sprite* prize_ = nullptr;
     eng::Sprite* lock_ = nullptr;
     eng::Sprite* halo_ = nullptr;
 };

@@ -223,8 +223,13 @@ void UIEyes::openCareChecklist(eng::ui::Widget* button) {
 void UIEyes::photoCallBackFunc(bool takingPhoto) {
     eng::Node* home = menuLayout_ ? menuLayout_->findWithByName("Button_Home") : nullptr;
     if (!home) return;
-    float dx = home->getContentSize().width + 10;
-    home->runAction(eng::EaseSineOut::create(eng::MoveBy::create(0.5f, {takingPhoto ? -dx : dx, 0})));
+    if (homeRestX_ < 0) homeRestX_ = home->getPositionX();
+    // The button stands a little in from the edge: it leaves by its right edge plus a margin,
+    // so no strip of it is left in the photo. Only x moves; y keeps what the layout gave it.
+    float rightOfAnchor = home->getBoundingBox().getMaxX() - home->getPositionX();
+    float x = takingPhoto ? -rightOfAnchor - 10 : homeRestX_;
+    home->stopAllActions();
+    home->runAction(eng::EaseSineOut::create(eng::MoveBy::create(0.5f, {x - home->getPositionX(), 0})));
 }
 
 void UIEyes::checkGameOver() {

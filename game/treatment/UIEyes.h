@@ -204,6 +204,7 @@ private:
     void spreadCureOverSpot(eng::Node* spot);
     void fadeSpotWithoutCure(eng::Node* spot);
     void leaveSpotForEyeShadow(eng::Node* spot);
+    void pencilBrow(eng::Node* spot);
     void carryTargetToPlate();
     void endEyeShadowStroke();
     void openVisionTest();
@@ -231,6 +232,7 @@ private:
     BaseNode* roleLayout_ = nullptr;
     eng::ui::ActionTimeline* roleTimeline_ = nullptr;  // owned by the action manager
     BaseNode* menuLayout_ = nullptr;
+    float homeRestX_ = -1;  // where the home button stands when no photo is being taken; -1 until known
     BaseNode* propLayout_ = nullptr;
     eng::Node* tishiPanel_ = nullptr;
     int variant_ = 0;

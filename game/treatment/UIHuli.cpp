@@ -88,6 +88,20 @@ void UIHuli::initData(std::vector<T_NowPropStutas> tools) {
         addEntry(row, static_cast<int>(i), tools[i], entryTemplate);
     }
     entryTemplate->removeFromParent();
+    fitRowsInView(list);
+}
+
+// The list shows four rows; a longer one (up to nine tools) would need a scroll that nothing
+// hints at. It is zoomed out instead until every row is in view, centred where it stood.
+void UIHuli::fitRowsInView(eng::ui::ListView* list) {
+    eng::Size shown = list->getContentSize();
+    float needed = list->getInnerContainer()->getContentSize().height;
+    if (needed <= shown.height || needed <= 0) return;
+    float zoom = shown.height / needed;
+    list->setContentSize({shown.width, needed});
+    list->setScale(zoom);
+    eng::Vec2 anchor = list->getAnchorPoint();
+    list->setPosition(list->getPosition() + eng::Vec2{(0.5f - anchor.x) * shown.width * (1 - zoom), 0});
 }
 
 void UIHuli::addEntry(eng::Node* row, int index, const T_NowPropStutas& tool, eng::Node* templ) {

@@ -9,6 +9,10 @@
 #include "game/frame/BaseNode.h"
 #include "game/treatment/T_NowPropStutas.h"
 
+namespace eng::ui {
+class ListView;
+}
+
 // The care checklist: every tool of the running treatment with a tick for the ones already
 // used. It only informs; it flies out of the care button and back into it.
 class UIHuli : public BaseLayer {
@@ -35,6 +39,7 @@ public:
 
 private:
     void addEntry(eng::Node* row, int index, const T_NowPropStutas& tool, eng::Node* templ);
+    void fitRowsInView(eng::ui::ListView* list);
 
     BaseNode* layout_ = nullptr;
     eng::Vec2 origin_;

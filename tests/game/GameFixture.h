@@ -36,7 +36,7 @@ protected:
         eng::UserDefault::setStorePath((dataDir_ / "settings.store").string());
         previousSink_ = eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         eng::setLogQuiet(true);
-        ctx_ = std::make_unique<eng::HeadlessContext>(eng::Size{640, 1136}, eng::Size{640, 1136});
+        ctx_ = std::make_unique<eng::HeadlessContext>(frameSize, eng::Size{640, 1136});
     }
 
     void TearDown() override {
@@ -76,6 +76,8 @@ protected:
     }
 
     std::vector<std::string> logLines;
+    // The frame the engine opens with; a test may set the shorter phone frame before SetUp.
+    eng::Size frameSize{640, 1136};
 
 private:
     static int& counter() {

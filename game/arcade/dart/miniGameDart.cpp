@@ -87,9 +87,9 @@ bool miniGameDart::init() {
     gauge_->setCascadeOpacityEnabled(true);
     board_->addChild(gauge_, 91);
     marker_ = miniSheetSprite::create("mini_dt_dart_xl_2.png", {90, 30});
-    marker_->setPosition(gauge_->getContentSize().width / 2, gauge_->getContentSize().height / 2);
     marker_->setVisible(false);
     gauge_->addChild(marker_);
+    placePowerMarker({gauge_->getContentSize().width / 2, gauge_->getContentSize().height / 2});
 
     wheel_ = miniSheetSprite::create("mini_dt_control_wheel.png", {220, 220});
     wheel_->setVisible(false);
@@ -273,7 +273,26 @@ void miniGameDart::updateAimMark(float dt) {
     aimPower_->setScale(power_);
     float e = gauge_->getContentSize().height / 2 - 10;
     eng::Vec2 centre{gauge_->getContentSize().width / 2, gauge_->getContentSize().height / 2};
-    marker_->setPosition(centre + eng::Vec2(0, markerSide_ ? e * power_ : -e * power_));
+    placePowerMarker(centre + eng::Vec2(0, markerSide_ ? e * power_ : -e * power_));
+}
+
+// The marker is wider than the gauge dart, which stands near the frame's left edge: where it
+// would stick out of the play area it is moved back in, so the whole mark stays on screen.
+void miniGameDart::placePowerMarker(eng::Vec2 wanted) {
+    marker_->setPosition(wanted);
+    eng::Size size = marker_->getContentSize();
+    eng::Vec2 a = convertToNodeSpace(marker_->convertToWorldSpace({0, 0}));
+    eng::Vec2 b = convertToNodeSpace(marker_->convertToWorldSpace({size.width, size.height}));
+    auto inside = [](float lo, float hi, float limit) {
+        if (lo < 0) return -lo;
+        if (hi > limit) return limit - hi;
+        return 0.0f;
+    };
+    eng::Vec2 shift{inside(std::min(a.x, b.x), std::max(a.x, b.x), playWidth_),
+                    inside(std::min(a.y, b.y), std::max(a.y, b.y), playHeight_)};
+    if (shift.x == 0 && shift.y == 0) return;
+    eng::Vec2 inPlayArea = convertToNodeSpace(gauge_->convertToWorldSpace(wanted)) + shift;
+    marker_->setPosition(gauge_->convertToNodeSpace(convertToWorldSpace(inPlayArea)));
 }
 
 void miniGameDart::shootOutDart() {

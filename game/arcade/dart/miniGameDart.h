@@ -78,6 +78,7 @@ protected:
 
 private:
     void buildScenery();
+    void placePowerMarker(eng::Vec2 wanted);
     eng::Vec2 playAreaPoint(eng::Touch* touch) const;
 
     eng::Node* board_ = nullptr;

@@ -1,9 +1,14 @@
+#include <algorithm>
+
 #include "ArcadeFixture.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/arcade/jewels/miniGameJewels.h"
 #include "game/arcade/miniGameOverScene.h"
 #include "game/arcade/miniGameRegistry.h"
@@ -112,6 +117,24 @@ TEST_F(ArcadeFrame, CountDownLastsTwoPointTwoSecondsAndBackDuringItDoesNothing) 
     EXPECT_TRUE(results.empty());
 }
 
+TEST_F(ArcadeFrame, CountDownShowsTheCaptionsOfTheGamesLanguage) {
+    struct Case { int language; const char* ready; const char* go; };
+    for (const Case& c : {Case{0, "MiniGames/mini_txt_ready.png", "MiniGames/mini_txt_go.png"},
+                          Case{1, "MiniGames/mini_txt_ready_cn.png", "MiniGames/mini_txt_go_cn.png"}}) {
+        arcade()->setCurLanguage(c.language);
+        miniGameJewels* game = openJewels();
+        ASSERT_NE(game, nullptr);
+        auto shows = [game](const char* node, const char* file) {
+            auto* sprite = dynamic_cast<eng::Sprite*>(game->getChildByName(node));
+            return sprite && sprite->getTexture() == eng::TextureCache::getInstance()->addImage(file);
+        };
+        EXPECT_TRUE(shows("mini_count_ready", c.ready)) << c.language;
+        wait(1.35f);
+        EXPECT_TRUE(shows("mini_count_go", c.go)) << c.language;
+        arcade()->closeMiniGames();
+    }
+}
+
 TEST_F(ArcadeFrame, QuittingWhilePlayingIsAMissAndKeepsTheBestScore) {
     eng::UserDefault::getInstance()->setIntegerForKey("mgame_high_score_0", 120);
     miniGameJewels* game = openJewels();
@@ -159,6 +182,41 @@ TEST_F(ArcadeFrame, ReachingTheTargetReportsOneAfterTheUnlockThenMinusOneOnOk) {
     EXPECT_EQ(results, (std::vector<int>{1, -1}));
     EXPECT_EQ(arcade()->getGlobalLayer(), nullptr);
     EXPECT_EQ(arcade()->getUnlockIcon(), nullptr);
+}
+
+TEST_F(ArcadeFrame, GameOverShowsThePrizeWithASmallLockBadgeOnItsCorner) {
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("ImgRes/English_Head.plist");
+    ASSERT_NE(frames->getSpriteFrameByName("ui_zs.png"), nullptr);
+    arcade()->setUnlockIcon(frames->getSpriteFrameByName("ui_zs.png"));
+    miniGameJewels* game = openJewels();
+    wait(2.3f);
+    game->setScore(3900);
+    game->showGameOver();
+    auto* panel = findInArcade<miniGameOverScene>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->getPrize(), nullptr);
+    // Prize and lock share the prize box, so their boxes compare in one space.
+    eng::Rect prize = panel->getPrize()->getBoundingBox(), lock = panel->getLock()->getBoundingBox();
+    eng::Size box = panel->getPrize()->getParent()->getContentSize();
+    auto area = [](const eng::Rect& r) { return r.size.width * r.size.height; };
+    float overlapW = std::max(0.0f, std::min(prize.getMaxX(), lock.getMaxX()) - std::max(prize.getMinX(), lock.getMinX()));
+    float overlapH = std::max(0.0f, std::min(prize.getMaxY(), lock.getMaxY()) - std::max(prize.getMinY(), lock.getMinY()));
+    EXPECT_GE(prize.size.width, box.width * 0.5f) << "the prize fills its box";
+    EXPECT_LT(area(lock), area(prize) / 4) << "the lock is a badge";
+    EXPECT_LT(overlapW * overlapH, area(prize) * 0.1f) << "the badge leaves the prize in sight";
+    EXPECT_GT(lock.getMidX(), prize.getMidX());
+    EXPECT_LT(lock.getMidY(), prize.getMidY());
+    for (const eng::Rect& r : {prize, lock}) {
+        EXPECT_GE(r.getMinX(), 0);
+        EXPECT_GE(r.getMinY(), 0);
+        EXPECT_LE(r.getMaxX(), box.width);
+        EXPECT_LE(r.getMaxY(), box.height);
+    }
+    float badgeScale = panel->getLock()->getScale();
+    wait(4.0f);
+    EXPECT_EQ(panel->getLock()->getOpacity(), 0) << "unlocked";
+    EXPECT_NEAR(panel->getLock()->getScale(), badgeScale * 1.3f, 1e-4f);
 }
 
 TEST_F(ArcadeFrame, BestScoreIsWrittenOnlyWhenStrictlyBeaten) {

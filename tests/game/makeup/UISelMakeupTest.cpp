@@ -5,6 +5,8 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/GameFixture.h"
 #include "game/frame/BaseNode.h"
 #include "game/makeup/UISelMakeup.h"
@@ -66,6 +68,21 @@ TEST_P(Picker, FreshInstallShowsPadlocksOnAllButTheFirstTwo) {
     for (int n = 1; n <= 10; ++n) {
         EXPECT_EQ(locked(picker, n), n > 2) << n;
         EXPECT_EQ(item(picker, n)->getTag(), n);
+    }
+}
+
+TEST_P(Picker, PricesShowTheGameGemAsEveryOtherPriceDoes) {
+    UISelMakeup* picker = open();
+    eng::SpriteFrame* gem = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("pub_gem.png");
+    ASSERT_NE(gem, nullptr);
+    for (int n = 1; n <= 10; ++n) {
+        int pictures = 0;
+        for (eng::Node* child : item(picker, n)->getChildByName("Lock")->getChildren())
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(child)) {
+                EXPECT_EQ(sprite->getSpriteFrame(), gem) << "item " << n << ": " << sprite->getName();
+                ++pictures;
+            }
+        EXPECT_EQ(pictures, 1) << n;
     }
 }
 

@@ -137,7 +137,8 @@ private:
         write("UIFile/UIRole1Girl.csb", patient);
         write("UIFile/UIRole2Primitive.csb", patient);
         write("UIFile/UIMenu.csb", R"({"type":"Node","name":"UIMenu","children":[
-          {"type":"Panel","name":"Button_Home","position":[60,1080],"size":[80,80],"anchor":[0.5,0.5],"touchEnabled":true},
+          {"type":"Panel","name":"Button_Home","position":[64,1073],"size":[96,96],"anchor":[0.5,0.5],"touchEnabled":true,
+           "backgroundColor":[255,0,0]},
           {"type":"Panel","name":"Button_Huli","position":[580,1080],"size":[80,80],"anchor":[0.5,0.5],"touchEnabled":true}]})");
         write("UIFile/UIProp/UIProp_Role1Girl_0.csb",
               bar(icon("dj_qdg", 80) + "," + icon("dj_sdt", 200) + "," + icon("dj_mq", 320) + "," + icon("dj_pw", 440) + "," +

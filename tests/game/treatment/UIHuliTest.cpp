@@ -72,6 +72,38 @@ TEST_F(CareChecklist, FiveEntriesMakeThreeRowsWithTicksExactlyAsGiven) {
     EXPECT_EQ(UIHuli::pictureName("dj"), "huli_dj.png") << "a short name is kept whole";
 }
 
+TEST_F(CareChecklist, EveryEntryOfTheLongestBarsLiesInsideTheVisibleList) {
+    // The longest bars hold nine tools (the girl's third: eight icons and the hidden glasses).
+    const char* names[] = {"dj_xyy", "dj_yys", "dj_nz", "dj_mq", "dj_pgj", "dj_yj", "dj_mt", "dj_yanying", "dj_jjm"};
+    for (size_t count : {4u, 8u, 9u}) {
+        SCOPED_TRACE(count);
+        std::vector<T_NowPropStutas> tools;
+        for (size_t i = 0; i < count; ++i) tools.push_back({names[i], i % 2 == 0});
+        eng::WeakPtr<UIHuli> dialog(open(tools));
+        wait(2.5f);  // flown in, every entry popped in
+        auto* list = dialog.get()->getLayout()->findWithByName<eng::ui::ListView>("List_View");
+        eng::Size size = list->getContentSize();
+        eng::Vec2 lo = list->convertToWorldSpace({0, 0}), hi = list->convertToWorldSpace({size.width, size.height});
+        EXPECT_NEAR(hi.y - lo.y, 536, 0.5f) << "the list keeps its place in the frame";
+        EXPECT_NEAR((lo.x + hi.x) / 2, 320, 0.5f);
+        auto items = entries(dialog.get());
+        ASSERT_EQ(items.size(), count);
+        for (eng::Node* item : items) {
+            eng::Size s = item->getContentSize();
+            eng::Vec2 a = item->convertToWorldSpace({0, 0}), b = item->convertToWorldSpace({s.width, s.height});
+            EXPECT_GE(a.x, lo.x - 0.5f);
+            EXPECT_LE(b.x, hi.x + 0.5f);
+            EXPECT_GE(a.y, lo.y - 0.5f) << "entry below the list's window";
+            EXPECT_LE(b.y, hi.y + 0.5f);
+            // Still a card a child reads: at least four fifths of its full size.
+            EXPECT_GE(b.x - a.x, s.width * 0.79f);
+        }
+        EXPECT_EQ(list->getScale() < 1, count > 8) << "only a list of five rows is zoomed out";
+        dialog.get()->CreateOutAnimate();
+        wait(0.6f);
+    }
+}
+
 TEST_F(CareChecklist, EmptyListBuildsNoRowsAndDropsTheTemplate) {
     UIHuli* dialog = open({});
     EXPECT_TRUE(rows(dialog).empty());

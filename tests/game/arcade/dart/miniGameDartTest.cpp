@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -156,6 +157,40 @@ TEST_F(Dart, ATouchDuringTheFlyInAimsOnArrivalAndReleaseThrowsBySpread) {
     release({320, 200});
     EXPECT_NEAR((game->getLandingPoint() - aim).length(), 120, 0.5f);
 }
+
+class DartFrame : public Dart, public ::testing::WithParamInterface<eng::Size> {
+protected:
+    DartFrame() { frameSize = GetParam(); }
+};
+
+TEST_P(DartFrame, PowerMarkerStaysInsideTheFrameThroughTheWholeSwing) {
+    start();
+    press({320, 200});
+    untilState(miniGameDart::AIMING);
+    ASSERT_EQ(game->getDartState(), miniGameDart::AIMING);
+    eng::Sprite* marker = game->getPowerMarker();
+    ASSERT_TRUE(marker->isVisible());
+    eng::Size frame = eng::Director::getInstance()->getVisibleSize();
+    ASSERT_EQ(frame.height, GetParam().height);
+    float lowest = frame.height, highest = 0;
+    // Four seconds at the start's swing speed: the power runs up and down on both sides.
+    for (int i = 0; i < 240; ++i) {
+        step();
+        eng::Size size = marker->getContentSize();
+        eng::Vec2 a = marker->convertToWorldSpace({0, 0}), b = marker->convertToWorldSpace({size.width, size.height});
+        ASSERT_GE(std::min(a.x, b.x), -0.01f) << "frame " << i;
+        ASSERT_LE(std::max(a.x, b.x), frame.width + 0.01f) << "frame " << i;
+        ASSERT_GE(std::min(a.y, b.y), -0.01f) << "frame " << i;
+        ASSERT_LE(std::max(a.y, b.y), frame.height + 0.01f) << "frame " << i;
+        lowest = std::min(lowest, marker->getWorldPosition().y);
+        highest = std::max(highest, marker->getWorldPosition().y);
+    }
+    // Still a gauge: the mark travels nearly the whole height of the gauge dart.
+    EXPECT_GT(highest - lowest, game->getGaugeDart()->getContentSize().height * 0.8f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFrames, DartFrame, ::testing::Values(eng::Size{640, 960}, eng::Size{640, 1136}),
+                         [](const auto& info) { return "h" + std::to_string(static_cast<int>(info.param.height)); });
 
 TEST_F(Dart, SteeringNeverTakesTheAimBeyondTheOuterRing) {
     start();
