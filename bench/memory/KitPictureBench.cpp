@@ -22,6 +22,7 @@
 #include "../../tests/support/TestHttpServer.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Director.h"
@@ -50,9 +51,24 @@ long statusKb(const std::string& field) {
 
 double mb(long kb) { return double(kb) / 1024.0; }
 
-long trimmedRssKb() {
+// The resident size after handing freed pages back, beside what the game really holds: the
+// allocator's live bytes, the live reference-counted objects and the cached textures.
+struct Sample {
+    long rssKb = 0;
+    size_t heapBytes = 0, refs = 0, textures = 0, textureBytes = 0;
+};
+
+Sample sampleNow() {
     malloc_trim(0);
-    return statusKb("VmRSS");
+    const struct mallinfo2 m = mallinfo2();
+    auto* cache = eng::TextureCache::getInstance();
+    return {statusKb("VmRSS"), m.uordblks + m.hblkhd, eng::Ref::liveCount(), cache->getTextureCount(),
+            cache->getTextureBytes()};
+}
+
+void printSample(const char* when, const Sample& s) {
+    std::printf("  %s: RSS %.1f MB, live heap %.2f MB, %zu objects, %zu textures (%.1f MB of pixels)\n", when,
+                mb(s.rssKb), double(s.heapBytes) / 1048576.0, s.refs, s.textures, double(s.textureBytes) / 1048576.0);
 }
 
 std::string pngOf(int w, int h, const fs::path& scratch, uint8_t shade) {
@@ -120,7 +136,7 @@ int main(int argc, char** argv) {
     ::setenv("MIRABEL_KIT_SERVER", server.http.url("").c_str(), 1);
 
     eng::FileUtils::getInstance()->setWritablePath((work / "data").string() + "/");
-    long warmKb = 0, endKb = 0;
+    Sample warm, end;
     size_t kitTextures = 0, maxKitTextures = 0, filesLeft = 0;
     {
         eng::ApplicationConfig config;
@@ -159,9 +175,9 @@ int main(int argc, char** argv) {
             }
             app.step(1.0f / 60.0f);
             if (f % 600 == 0) maxKitTextures = std::max(maxKitTextures, KitPictureLoader::cachedPictureCount());
-            if (f == 2 * 60 * 60) warmKb = trimmedRssKb();
+            if (f == 2 * 60 * 60) warm = sampleNow();
         }
-        endKb = trimmedRssKb();
+        end = sampleNow();
         kitTextures = KitPictureLoader::cachedPictureCount();
         for (const auto& e : fs::directory_iterator(work / "data"))
             filesLeft += e.path().extension() == ".png";
@@ -172,8 +188,11 @@ int main(int argc, char** argv) {
     }
     tearDownGame();
     fs::remove_all(work);
-    const double growth = mb(endKb - warmKb);
-    std::printf("  RSS after warm-up %.1f MB, at the end %.1f MB: growth %.2f MB\n", mb(warmKb), mb(endKb), growth);
+    const double growth = mb(end.rssKb - warm.rssKb);
+    printSample("after the warm-up", warm);
+    printSample("at the end", end);
+    std::printf("  RSS growth %.2f MB, live heap growth %.2f MB\n", growth,
+                (double(end.heapBytes) - double(warm.heapBytes)) / 1048576.0);
     std::printf("  kit pictures in the texture cache: %zu at the end, at most %zu; picture files left: %zu\n",
                 kitTextures, maxKitTextures, filesLeft);
     if (budget <= 0) return 0;
