@@ -3,15 +3,21 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
 namespace eng {
 
+namespace {
+std::atomic<int> gRunningWorkers{0};
+}  // namespace
+
 // The worker is an SDL thread: SDL keeps error text in thread storage that it frees only for
-// threads it started. It shares the state with the decoder, so a decoder going away (the
-// process ending) detaches it instead of waiting out a decode of up to tens of milliseconds.
+// threads it started. A decoder going away waits for it: a worker left running reads its file
+// through stdio and SDL while the process tears them down at exit (a rare crash on a loaded
+// machine, where the decode under way outlasts everything else).
 struct ImageDecoder::Impl {
     std::mutex mutex;
     std::condition_variable changed;
@@ -22,6 +28,8 @@ struct ImageDecoder::Impl {
     static int run(void* shared) {
         std::unique_ptr<std::shared_ptr<Impl>> self(static_cast<std::shared_ptr<Impl>*>(shared));
         (*self)->loop();
+        self.reset();
+        --gRunningWorkers;
         return 0;
     }
 
@@ -52,8 +60,10 @@ ImageDecoder::~ImageDecoder() {
         impl_->queue.clear();
     }
     impl_->changed.notify_all();
-    if (impl_->thread) SDL_DetachThread(impl_->thread);
+    if (impl_->thread) SDL_WaitThread(impl_->thread, nullptr);
 }
+
+int ImageDecoder::runningWorkers() { return gRunningWorkers; }
 
 std::shared_ptr<ImageDecoder::Job> ImageDecoder::submit(const std::string& fullPath) {
     auto job = std::make_shared<Job>();
@@ -63,8 +73,12 @@ std::shared_ptr<ImageDecoder::Job> ImageDecoder::submit(const std::string& fullP
         // The image library sets up its decoders on first use; that must not race the main thread.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         auto* shared = new std::shared_ptr<Impl>(impl_);
+        ++gRunningWorkers;
         impl_->thread = SDL_CreateThread(&Impl::run, "image-decoder", shared);
-        if (!impl_->thread) delete shared;
+        if (!impl_->thread) {
+            --gRunningWorkers;
+            delete shared;
+        }
     }
     if (!impl_->thread) {
         job->ok = job->pixels.decodeFile(fullPath);

@@ -9,8 +9,8 @@ namespace eng {
 
 // Decodes image files on one worker thread, in the order asked, so that loading the next
 // screen's pictures costs the main thread nothing but their upload. The worker starts with the
-// first job; destroying the decoder drops jobs not begun and lets the one under way finish on
-// its own, unwaited for.
+// first job; destroying the decoder drops jobs not begun and waits for the one under way, so
+// that no worker outlives its decoder (nor runs on while the process exits).
 class ImageDecoder {
 public:
     struct Job {
@@ -31,6 +31,8 @@ public:
     bool isDone(const Job& job) const;
     // Blocks until the job is decoded (a caller that needs the picture now).
     void wait(const Job& job);
+    // Workers of all decoders that have not returned yet (tests).
+    static int runningWorkers();
 
 private:
     struct Impl;

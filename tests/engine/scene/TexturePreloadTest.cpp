@@ -1,6 +1,7 @@
 #include "SheetFixture.h"
 #include "engine/app/HeadlessContext.h"
 #include "engine/scene/DevicePixels.h"
+#include "engine/scene/ImageDecoder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -130,6 +131,22 @@ TEST_F(SheetTest, AddingAPictureStillDecodingWaitsAndBadFilesAreNamed) {
     writeSheet("ImgRes/Other", "Other.png");
     textures->preloadImage("ImgRes/Other.png");
     TextureCache::destroyInstance();
+}
+
+// No worker outlives its decoder: one left running would read its file while the process
+// exits (a crash seen only on a loaded machine, where the decode outlasts the test).
+TEST_F(SheetTest, DestroyedDecoderLeavesNoWorkerRunning) {
+    ASSERT_EQ(ImageDecoder::runningWorkers(), 0);
+    for (int queued = 0; queued < 3; ++queued) {
+        SCOPED_TRACE(queued);
+        auto decoder = std::make_unique<ImageDecoder>();
+        std::shared_ptr<ImageDecoder::Job> first = decoder->submit(path("ImgRes/Sheet.png"));
+        decoder->wait(*first);  // the worker is up and idle
+        EXPECT_TRUE(first->ok);
+        for (int i = 0; i < queued; ++i) decoder->submit(path("ImgRes/Sheet.png"));
+        decoder.reset();
+        EXPECT_EQ(ImageDecoder::runningWorkers(), 0);
+    }
 }
 
 // With settle frames the frame count decides when a preload joins the cache, however fast
