@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "../../tests/support/TestHttpServer.h"
 #include "engine/app/Application.h"
@@ -175,7 +176,15 @@ int main(int argc, char** argv) {
             }
             app.step(1.0f / 60.0f);
             if (f % 600 == 0) maxKitTextures = std::max(maxKitTextures, KitPictureLoader::cachedPictureCount());
-            if (f == 2 * 60 * 60) warm = sampleNow();
+            // The title's own pictures decode in the background in real time: the warm-up ends
+            // once they are in, so that what grows after it is the kit's.
+            if (f == 2 * 60 * 60) {
+                for (int spin = 0; spin < 5000 && eng::TextureCache::getInstance()->getPendingPreloadCount() > 0; ++spin) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    app.step(0);
+                }
+                warm = sampleNow();
+            }
         }
         end = sampleNow();
         kitTextures = KitPictureLoader::cachedPictureCount();
