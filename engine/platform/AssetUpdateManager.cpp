@@ -72,6 +72,8 @@ void runFetch(const std::string& url, const TransferLimits& limits, Fetch& f) {
     f.ok = code == CURLE_OK && status >= 200 && status <= 299;
     f.tooLarge = code == CURLE_FILESIZE_EXCEEDED;
     if (!f.ok) f.error = code != CURLE_OK ? (error[0] ? error : curl_easy_strerror(code)) : "HTTP status " + std::to_string(status);
+    // Not cancelled, so the gate stopped it: a redirect to a host it refuses.
+    if (code == CURLE_ABORTED_BY_CALLBACK && !f.cancel->load()) f.error = "refused by the request gate";
 }
 
 void removeQuietly(const std::string& path) {

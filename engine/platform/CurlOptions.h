@@ -15,7 +15,9 @@ struct TransferLimits {
     size_t maxBodyBytes = 16u << 20;
 };
 
-// No signals, http/https only (redirects included), at most 5 redirects, the time-outs and
+// No signals, http/https only (redirects included), at most 5 redirects, the request gate
+// asked before every request sent (the first and each redirect hop; a refusal ends the
+// transfer with CURLE_ABORTED_BY_CALLBACK, nothing sent to that host), the time-outs and
 // the announced-size cap of `limits`. The caller still counts body bytes in its write
 // callback: a chunked body announces no size.
 void applyTransferLimits(CURL* easy, const TransferLimits& limits);

@@ -74,6 +74,9 @@ void settle(CurlWorker::Transfer& t, CURLcode code) {
     r.code = status;
     if (t.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = "response body larger than " + std::to_string(t.job.limits.maxBodyBytes) + " bytes";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        // Only the gate aborts here (applyTransferLimits): a redirect to a refused host.
+        r.error = "refused by the request gate";
     } else if (code != CURLE_OK) {
         r.error = t.error[0] ? t.error : curl_easy_strerror(code);
     } else if (status < 200 || status > 299) {

@@ -86,6 +86,7 @@ KitSettings& KitSettings::getInstance() {
 }
 
 void KitSettings::reload() {
+    std::lock_guard<std::mutex> lock(mutex_);
     for (auto& o : origins_) o.clear();
     allowed_.clear();
     refusedSaid_.clear();
@@ -113,6 +114,7 @@ void KitSettings::reload() {
 
 bool KitSettings::allowsRequest(const std::string& url) {
     std::string o = originOf(url);
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!o.empty() && !launchOptions().offline && allowed_.count(o)) return true;
     std::string key = o.empty() ? url.substr(0, 64) : o;
     if (refusedSaid_.insert(key).second) {
@@ -163,5 +165,6 @@ std::string KitSettings::withSettingsPort(const std::string& origin) {
 }
 
 std::string KitSettings::origin(Server server) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     return server >= 0 && server < kServerCount ? origins_[server] : "";
 }

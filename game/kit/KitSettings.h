@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -20,7 +21,8 @@
 // The same file and environment hold the minimum gap between two full-screen ads
 // ("interstitial-min-gap", MIRABEL_INTERSTITIAL_MIN_GAP, seconds of play time).
 //
-// allowsRequest() is the game's one request gate: the engine asks it before every request.
+// allowsRequest() is the game's one request gate: the engine asks it before every request,
+// also from its transfer threads before each redirect hop; the servers' state is locked.
 class KitSettings {
 public:
     enum Server { AdSettings, HouseAds, Feed, Update, Tracking, kServerCount };
@@ -51,6 +53,7 @@ public:
 
 private:
     KitSettings();
+    mutable std::mutex mutex_;  // origins_, allowed_, refusedSaid_
     std::string origins_[kServerCount];
     std::set<std::string> allowed_;       // originOf() of every configured server
     std::set<std::string> refusedSaid_;   // origins already refused in a log line

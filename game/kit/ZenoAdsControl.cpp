@@ -239,7 +239,7 @@ void ZenoAdsControl::getDefaultAdConfig() {
     AdTypeDesc* house = AdTypeDesc::create();
     house->setAdName(kHouseAd);
     house->setServer(houseOrigin.empty() ? ""
-                                         : houseOrigin + "/AdvertiseInterface/{wh}.xml?a=" +
+                                         : houseOrigin + "//AdvertiseInterface/request?a=" +
                                                ZenoBaseManagement::URLEncode(base->getAdSettingKey()));
     house->sizes = {makeSize("480_80", 480, 80, false), makeSize("360_180", 480, 800, true),
                     makeSize("361_180", 480, 800, true), makeSize("362_180", 480, 800, true)};

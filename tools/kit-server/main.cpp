@@ -66,15 +66,28 @@ std::string typeOf(const std::string& path) {
     return "text/plain";
 }
 
+// The value of `name` in a query ("a=1&wh=480_80"), as it was sent; empty when absent.
+std::string queryValue(const std::string& query, const std::string& name) {
+    for (size_t pos = 0; pos <= query.size();) {
+        size_t end = query.find('&', pos);
+        if (end == std::string::npos) end = query.size();
+        if (query.compare(pos, name.size() + 1, name + "=") == 0) return query.substr(pos + name.size() + 1, end - pos - name.size() - 1);
+        pos = end + 1;
+    }
+    return "";
+}
+
 // Serves the content folder as a static web server does: the path names a file (repeated
-// slashes count as one), the query is ignored. The only difference: "{{origin}}" in the
-// ad settings, house ads and feed becomes this server's address as they are sent, which
-// docs/static-hosting.md does once when the tree is copied to a web server.
+// slashes count as one), the query is ignored. Two differences: a house-ad request
+// ("/AdvertiseInterface/request?...&wh=480_80") is answered from the file for its size,
+// AdvertiseInterface/480_80.xml, which a web server's configuration does with one line; and
+// "{{origin}}" in the ad settings, house ads and feed becomes this server's address as they
+// are sent, which docs/static-hosting.md does once when the tree is copied to a web server.
 class KitServer {
 public:
     KitServer(Options o) : opt_(std::move(o)) {}
 
-    Answer route(const std::string& path) const {
+    Answer route(const std::string& path, const std::string& query) const {
         std::string rel;
         for (size_t pos = 0; pos < path.size();) {
             size_t end = path.find('/', pos);
@@ -84,6 +97,11 @@ public:
             if (part.empty()) continue;
             if (!plainName(part)) return notFound();
             rel += (rel.empty() ? "" : "/") + part;
+        }
+        if (rel == "AdvertiseInterface/request") {
+            std::string wh = queryValue(query, "wh");
+            if (!plainName(wh)) return notFound();
+            rel = "AdvertiseInterface/" + wh + ".xml";
         }
         Answer a{200, typeOf(rel), ""};
         if (rel.empty() || !readFile(opt_.content + "/" + rel, a.body)) return notFound();
@@ -126,7 +144,8 @@ void serve(int fd, const KitServer& server) {
     std::string target;
     if (sp1 != std::string::npos && sp2 > sp1 && line.substr(0, sp1) == "GET") {
         target = line.substr(sp1 + 1, sp2 - sp1 - 1);
-        a = server.route(target.substr(0, target.find('?')));
+        size_t q = target.find('?');
+        a = server.route(target.substr(0, q), q == std::string::npos ? "" : target.substr(q + 1));
     }
     std::printf("%d %s\n", a.status, target.c_str());
     std::fflush(stdout);

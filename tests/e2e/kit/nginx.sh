@@ -41,6 +41,11 @@ http {
   server {
     listen 127.0.0.1:$port;
     root $work/site;
+    # House-ad requests name their slot size in the query (docs/static-hosting.md).
+    location = /AdvertiseInterface/request {
+      if (\$arg_wh !~ "^[0-9]+_[0-9]+\$") { return 404; }
+      try_files /AdvertiseInterface/\$arg_wh.xml =404;
+    }
   }
 }
 EOF
@@ -72,14 +77,13 @@ paths "$work/kit-server/server.log" > "$work/kit-server.paths"
 echo "--- files served by nginx"
 cat "$work/static.paths"
 if grep -qv '^200 ' "$work/static.paths"; then echo "nginx answered a request with an error"; exit 1; fi
-# Pictures are fetched as they are needed and the full-screen size is drawn at random; the
-# rest is asked for in every run.
-fixed() { { grep -v ' /kit/' "$1" || true; } | sed -E 's#/AdvertiseInterface/36[0-9]_180\.xml#/AdvertiseInterface/full-screen#' | sort -u; }
+# Pictures are fetched as they are needed; the rest is asked for in every run.
+fixed() { { grep -v ' /kit/' "$1" || true; } | sort -u; }
 fixed "$work/static.paths" > "$work/static.fixed"
 fixed "$work/kit-server.paths" > "$work/kit-server.fixed"
 diff -u "$work/kit-server.fixed" "$work/static.fixed"
 for need in /AdvertiseXml/xml.action /recommend/more_android.json /update/Tanager/version.php \
-            /update/Tanager/plume2dx-update-temp-package.zip /AdvertiseInterface/480_80.xml; do
+            /update/Tanager/plume2dx-update-temp-package.zip /AdvertiseInterface/request; do
   grep -q "^200 $need\$" "$work/static.paths" || { echo "never asked nginx for $need"; exit 1; }
 done
 grep -q '^200 /kit/' "$work/static.paths" || { echo "never asked nginx for a picture"; exit 1; }

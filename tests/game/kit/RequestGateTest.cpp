@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/platform/AssetUpdateManager.h"
 #include "engine/platform/RequestGate.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -134,5 +135,60 @@ TEST_F(RequestGateTest, OriginsAreReadStrictly) {
         {"http://ads.example@evil.example/", false},
     };
     for (const Ask& a : asks) EXPECT_EQ(eng::isRequestAllowed(a.url), a.allowed) << a.url;
+}
+// libcurl follows redirects on its own: a configured server answering 302 could send the game
+// on to any host. Every hop asks the gate; a hop to the configured origin still goes.
+TEST_F(RequestGateTest, EveryRedirectHopPassesTheGate) {
+    struct Recorder : eng::AssetUpdateDelegate {
+        int errors = 0;
+        void onError(eng::AssetUpdateError) override { ++errors; }
+        void onProgress(int) override {}
+        void onSuccess() override {}
+    };
+    struct Case { bool toForeign; bool viaUpdate; };
+    const Case cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.toForeign ? "foreign" : "home") + (c.viaUpdate ? " update" : " http"));
+        TestHttpServer home, foreign;
+        TestHttpServer& target = c.toForeign ? foreign : home;
+        home.redirect("/hop", target.url("/there"));
+        target.ok("/there", "arrived");
+        configure(home.url(""), false);
+        logLines.clear();
+
+        if (c.viaUpdate) {
+            Recorder rec;
+            eng::AssetUpdateManager manager(home.url("/package.zip"), home.url("/hop"), dataPath("download"));
+            manager.setDelegate(&rec);
+            manager.setConnectionTimeoutMs(1000);
+            manager.setPublicKey(eng::crypto::Ed25519Key{});
+            ASSERT_TRUE(manager.update());
+            manager.waitForOutcome();
+            ASSERT_TRUE(pumpUntil([&] { return !manager.isUpdating(); }));
+            // Not a signed version file either way: only who was asked tells the cases apart.
+            EXPECT_EQ(rec.errors, 1);
+        } else {
+            bool answered = false, succeeded = false;
+            std::string error, body;
+            auto* req = eng::HttpRequest::create();
+            req->setUrl(home.url("/hop"));
+            req->setResponseCallback([&](eng::HttpClient*, eng::HttpResponse* r) {
+                answered = true;
+                succeeded = r->isSucceed();
+                error = r->getErrorBuffer();
+                body = r->getResponseDataString();
+            });
+            eng::HttpClient::getInstance()->send(req);
+            ASSERT_TRUE(pumpUntil([&] { return answered; }));
+            EXPECT_EQ(succeeded, !c.toForeign) << error;
+            if (c.toForeign) EXPECT_EQ(error, "refused by the request gate");
+            else EXPECT_EQ(body, "arrived");
+        }
+        EXPECT_EQ(home.hits("/hop"), 1u);
+        EXPECT_EQ(foreign.requests().size(), 0u);
+        EXPECT_EQ(home.hits("/there"), c.toForeign ? 0u : 1u);
+        EXPECT_EQ(gateLines(foreign.url("")), c.toForeign ? 1u : 0u);
+        resetKit();
+    }
 }
 }  // namespace

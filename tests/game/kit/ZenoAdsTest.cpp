@@ -144,6 +144,17 @@ TEST_F(ZenoAdsTest, CacheKeepsTwentyAndDeletesTheOldestFile) {
     EXPECT_FALSE(fs::exists(dataPath(ZenoAdsControl::kCacheFile)));
 }
 
+// Before any settings arrive the game asks the house-ad server as ad servers expect to be
+// asked: the request path with the key, the size following in the query (a static site
+// maps it to a file, docs/static-hosting.md).
+TEST_F(ZenoAdsTest, BuiltInHouseAdAddressIsTheAdServersRequest) {
+    useServer();
+    ads()->initAdControl(nullptr, false);
+    ads()->getDefaultAdConfig();
+    const std::string key = ZenoBaseManagement::URLEncode(ZenoBaseManagement::getInstance()->getAdSettingKey());
+    EXPECT_EQ(ads()->getZenoAdsFullAdServerUrl(), server.url("//AdvertiseInterface/request?a=" + key));
+}
+
 TEST_F(ZenoAdsTest, HouseBannerFetchesItsPictureOnceAndShowsIt) {
     useServer();
     std::string png = pngBytes(480, 80, dataPath("scratch.png"));
