@@ -1,3 +1,4 @@
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/platform/UserDefault.h"
@@ -159,7 +160,9 @@ TEST_F(TreatmentScene, FinishingEveryToolStoresTheStageAndShowsTheResultOnce) {
     wait(1.3f);
     EXPECT_EQ(scene->getCurrentPage(), 1);
     EXPECT_FALSE(scene->isResultShown());
-    use("dj_mb", "Panel_Eyes_Hit");  // nothing to treat: home at once, and done
+    use("dj_mb", "meimao_1");
+    wait(2.0f);
+    use("dj_mb", "meimao_2");
     for (const auto& tool : scene->getNowPropStutas()) EXPECT_TRUE(tool.done) << tool.name;
     wait(1.1f);
     EXPECT_TRUE(scene->isResultShown());
@@ -172,6 +175,48 @@ TEST_F(TreatmentScene, FinishingEveryToolStoresTheStageAndShowsTheResultOnce) {
     int results = 0;
     for (eng::Node* child : scene->getChildren()) results += dynamic_cast<UIResult*>(child) != nullptr;
     EXPECT_EQ(results, 1);
+}
+
+TEST_F(TreatmentScene, BrowPencilPointsAtTheBrowsAndDrawsAStrokeOnEach) {
+    UIEyes* scene = openEyes(0);
+    tap(find("Button_Right"));
+    wait(1.3f);
+    auto strokeOn = [this](const char* brow) { return find(brow)->getChildByName("Brow_Stroke"); };
+    auto brushes = [] {
+        int n = 0;
+        for (const auto& r : eng::AudioEngine::getInstance()->getRequestLog()) n += r.file == "Sound/Sound_brush.wav";
+        return n;
+    };
+    // Picked up: an arrow on each brow, each standing on its brow's marker.
+    touch(Phase::BEGAN, centre(find("dj_mb")));
+    ASSERT_EQ(scene->getTiShiPanel()->getChildrenCount(), 2u);
+    EXPECT_TRUE(scene->getTiShiPanel()->getChildByName("tishi_meimao_1")->getWorldPosition().fuzzyEquals(
+        find("meimao_1")->getChildByName("obj_tishi")->getWorldPosition(), 0.5f));
+    // Let go over the eyes, below the brows: the pencil goes to the nearer brow, not home.
+    eng::Vec2 overTheEyes = find("Panel_Eyes_Hit")->getWorldPosition() + eng::Vec2{-60, 0};
+    touch(Phase::MOVED, overTheEyes);
+    touch(Phase::ENDED, overTheEyes);
+    EXPECT_EQ(scene->getTarget(), find("meimao_1"));
+    int before = brushes();
+    wait(0.5f);
+    EXPECT_EQ(brushes(), before + 1) << "the pencil's sound as it arrives";
+    ASSERT_NE(strokeOn("role_brow_left"), nullptr);
+    EXPECT_EQ(strokeOn("role_brow_right"), nullptr);
+    settle();
+    wait(2.0f);
+    eng::Node* left = strokeOn("role_brow_left");
+    ASSERT_NE(left, nullptr) << "the stroke stays on the brow";
+    EXPECT_EQ(left->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(left->getScaleX(), 1.0f);
+    EXPECT_FALSE(done("dj_mb")) << "one brow drawn, one to go";
+    // Let go far from both brows: still a stroke, on the brow that is left, and only then done.
+    dragTo("dj_mb", {560, 420});
+    EXPECT_EQ(scene->getTarget(), find("meimao_2"));
+    EXPECT_FALSE(done("dj_mb"));
+    settle();
+    ASSERT_NE(strokeOn("role_brow_right"), nullptr);
+    EXPECT_TRUE(static_cast<eng::Sprite*>(strokeOn("role_brow_right"))->isFlippedX()) << "drawn like the brow it is on";
+    EXPECT_TRUE(done("dj_mb"));
 }
 
 TEST_F(TreatmentScene, TheResultsPicturesDecodeOnceOneToolIsLeft) {
