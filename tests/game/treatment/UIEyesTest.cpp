@@ -1,5 +1,6 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Image.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Widget.h"
@@ -175,6 +176,31 @@ TEST_F(TreatmentScene, FinishingEveryToolStoresTheStageAndShowsTheResultOnce) {
     int results = 0;
     for (eng::Node* child : scene->getChildren()) results += dynamic_cast<UIResult*>(child) != nullptr;
     EXPECT_EQ(results, 1);
+}
+
+TEST_F(TreatmentScene, ThePhotoHoldsNoStripOfTheHomeButtonAndTheButtonComesBack) {
+    // Rated already: the result's rate invitation, a coin toss 2 s in, would cover the photo button.
+    TRUserData::setRateUsStutas(TRUserData::kRateUs, true);
+    UIEyes* scene = openEyes(0);
+    for (const auto& tool : std::vector<T_NowPropStutas>(scene->getNowPropStutas())) scene->setPropToNowPropStutas(tool.name, true);
+    scene->checkGameOver();
+    wait(2.0f);
+    ASSERT_NE(find("Button_Photo"), nullptr);
+    eng::Node* home = find("Button_Home");
+    eng::Vec2 rest = home->getPosition();
+    tap(find("Button_Photo"));
+    wait(0.6f);
+    ctx().app().waitForCaptures();
+    wait(0.1f);
+    eng::Image photo;
+    ASSERT_TRUE(photo.initWithFile(eng::FileUtils::getInstance()->getWritablePath() + "GamePic_0.png"));
+    // The button is pure red in this patient's menu; the photo's left edge at its height shows none.
+    int reds = 0;
+    for (int y = 1136 - 1073 - 40; y <= 1136 - 1073 + 40; ++y)
+        for (int x = 0; x < 12; ++x) reds += photo.pixelAt(x, y) == 0xff0000ffu;
+    EXPECT_EQ(reds, 0);
+    wait(2.5f);
+    EXPECT_TRUE(home->getPosition().fuzzyEquals(rest, 0.01f)) << home->getPositionX();
 }
 
 TEST_F(TreatmentScene, BrowPencilPointsAtTheBrowsAndDrawsAStrokeOnEach) {
