@@ -427,6 +427,14 @@ def hover(m, pose):
     sparkles(m, [40, 70, 100])
 
 
+def stroke(m, pose):
+    """Draws along a brow: the tip sweeps from its inner end over the arch to the tail, twice."""
+    along = [(-44, -8), (-14, 8), (22, 8), (46, 0)]
+    sweep = lambda start: [(start + 12 * i, offset) for i, offset in enumerate(along)]
+    m.work(pose, sweep(24) + sweep(70), rotation=[(0, 0), (24, -6), (60, 6), (70, -6), (106, 6), (LENGTH - 18, 0)])
+    sparkles(m, [52, 98])
+
+
 def up(tip):
     """A tip given in picture pixels from the middle (y down) as the pose that puts it on the target."""
     return (-tip[0], tip[1])
@@ -455,7 +463,7 @@ TOOLS = {
     "pw": (None, spray, ((80, 60), (30, 94))),
     "jjm": (None, hover, ((0, 0),)),
     "yt": (None, press, ((0, 0), "fx_sparkle.png")),
-    "mb": (None, hover, ((38, 38),)),
+    "mb": (None, stroke, ((38, 38),)),
     "yys": (None, drops, ((0, 110), (0, 54))),
     "jdq": (None, dab, ((32, 32), None)),
     "xdq": (None, dab, (up((0, 48)), None)),
@@ -530,6 +538,13 @@ def lids(layout, y):
     return layout, [node("Panel", "Panel_Parent", anchor=[0, 0], position=[0, 0], children=spots)]
 
 
+def brows(layout):
+    """The brow pencil's targets: one spot on each brow, left first; the stroke goes on the brow itself."""
+    spots = [node("ImageView", "meimao_%d" % n, size=[120, 56], position=[x, BROW_Y],
+                  children=[marker(position=[60, 56])]) for n, x in ((1, -100), (2, 100))]
+    return layout, [node("Panel", "Panel_Parent", anchor=[0, 0], position=[0, 0], children=spots)]
+
+
 def picture(layout, name, frame, y):
     return layout, [node("ImageView", name, image={"frame": frame}, position=[0, y])]
 
@@ -547,6 +562,7 @@ PROBLEMS = [
     group("UILvSeNianYe", "lvsenianye", "eye_gunk.png", [(-125, -30), (85, -35, 0, True), (130, 15)]),
     lids("UIYanYing", 50),
     lids("UIYanYing1", 56),
+    brows("UIMeiMao"),
     group("UIZhenYan", "zhenyan", "eye_sty.png", [(-140, 48), (95, -62)]),
     group("UIXiaoShangHen", "xiaoshanghen", "eye_scratch.png", [(-178, 60, -20), (182, -40, 15), (0, 78)]),
     group("UIXueSi", "xuesi", "eye_vein.png", [(-142, 5), (-52, -22, 160), (52, -22, 20, True), (142, 5, 0, True)]),

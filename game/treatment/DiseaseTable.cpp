@@ -47,7 +47,7 @@ constexpr std::array<DiseaseRow, DiseaseTable::kToolCount> kRows = {{
     {15, K::Single, none(), false, false, false, false, 0},
     {16, K::None, none(), false, false, false, false, 0},
     {17, K::Single, darkCircles(), false, false, false, false, 0},
-    {18, K::None, none(), false, false, false, false, 0},
+    {18, K::Group, all("UIFile/UIEyes/UIMeiMao.csb", 3), false, false, false, false, 0},
     {19, K::Group, all("UIFile/UIEyes/UIXueSi.csb", 0), true, false, false, false, 0},
     {20, K::Group, all("UIFile/UIEyes/UIDaDouDou.csb", 8), false, true, false, false, 0},
     {21, K::Group, all("UIFile/UIEyes/UIZhiFangLi.csb", 8), false, true, false, false, 0},

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/ImageView.h"
 #include "game/services/TRMusicPlay.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kCureParticle = "Particle/Start2.plist";
 constexpr const char* kPlateLayout = "UIFile/UIPan.csb";
 constexpr const char* kEyesSheet = "ImgRes/Eyes.plist";
-ENG_ASSET_FILES(kDiseaseLayouts, "UIFile/UIEyes/UIGeDaPian.csb", "UIFile/UIEyes/UIQueBan.csb", "UIFile/UIEyes/UIJieMaoGao.csb", "UIFile/UIEyes/UIJieMaoGao_ufo.csb", "UIFile/UIEyes/UIYuQing.csb", "UIFile/UIEyes/UINaiYou.csb", "UIFile/UIEyes/UIJieMao.csb", "UIFile/UIEyes/UILvSeNianYe.csb", "UIFile/UIEyes/UIYanYing.csb", "UIFile/UIEyes/UIYanYing1.csb", "UIFile/UIEyes/UIZhenYan.csb", "UIFile/UIEyes/UIXiaoShangHen.csb", "UIFile/UIEyes/UIXueSi.csb", "UIFile/UIEyes/UIDaDouDou.csb", "UIFile/UIEyes/UIZhiFangLi.csb", "UIFile/UIEyes/UIYanShi.csb", "UIFile/UIEyes/UIYanShi1.csb", "UIFile/UIEyes/UIYanLei.csb", "UIFile/UIEyes/UIXiJun.csb", "UIFile/UIEyes/UIHeiYanQuan_js.csb", "UIFile/UIEyes/UIHeiYanQuan_kj.csb", "UIFile/UIEyes/UIYanDai.csb", kPlateLayout, kCureParticle);
+ENG_ASSET_FILES(kDiseaseLayouts, "UIFile/UIEyes/UIGeDaPian.csb", "UIFile/UIEyes/UIQueBan.csb", "UIFile/UIEyes/UIJieMaoGao.csb", "UIFile/UIEyes/UIJieMaoGao_ufo.csb", "UIFile/UIEyes/UIYuQing.csb", "UIFile/UIEyes/UINaiYou.csb", "UIFile/UIEyes/UIJieMao.csb", "UIFile/UIEyes/UILvSeNianYe.csb", "UIFile/UIEyes/UIYanYing.csb", "UIFile/UIEyes/UIYanYing1.csb", "UIFile/UIEyes/UIZhenYan.csb", "UIFile/UIEyes/UIXiaoShangHen.csb", "UIFile/UIEyes/UIXueSi.csb", "UIFile/UIEyes/UIDaDouDou.csb", "UIFile/UIEyes/UIZhiFangLi.csb", "UIFile/UIEyes/UIYanShi.csb", "UIFile/UIEyes/UIYanShi1.csb", "UIFile/UIEyes/UIYanLei.csb", "UIFile/UIEyes/UIXiJun.csb", "UIFile/UIEyes/UIHeiYanQuan_js.csb", "UIFile/UIEyes/UIHeiYanQuan_kj.csb", "UIFile/UIEyes/UIYanDai.csb", "UIFile/UIEyes/UIMeiMao.csb", kPlateLayout, kCureParticle);
 ENG_ASSET_NODES(kUIGeDaPianSpots, "UIFile/UIEyes/UIGeDaPian.csb", "Panel_Parent");
 ENG_ASSET_NODES(kUIQueBanSpots, "UIFile/UIEyes/UIQueBan.csb", "Panel_Parent");
 ENG_ASSET_NODES(kUIJieMaoGaoSpots, "UIFile/UIEyes/UIJieMaoGao.csb", "Panel_Parent");
@@ -40,8 +41,9 @@ ENG_ASSET_NODES(kUIYanShiSpots, "UIFile/UIEyes/UIYanShi.csb", "Panel_Parent");
 ENG_ASSET_NODES(kUIYanShi1Spots, "UIFile/UIEyes/UIYanShi1.csb", "Panel_Parent");
 ENG_ASSET_NODES(kUIYanLeiSpots, "UIFile/UIEyes/UIYanLei.csb", "Panel_Parent");
 ENG_ASSET_NODES(kUIXiJunSpots, "UIFile/UIEyes/UIXiJun.csb", "Panel_Parent");
+ENG_ASSET_NODES(kUIMeiMaoSpots, "UIFile/UIEyes/UIMeiMao.csb", "Panel_Parent", "meimao_1", "meimao_2");
 ENG_ASSET_NODES(kPlateNodes, kPlateLayout, "Img_Pan");
-ENG_ASSET_FRAMES(kPupilFrames, kEyesSheet, "eye_hxs.png");
+ENG_ASSET_FRAMES(kPupilFrames, kEyesSheet, "eye_hxs.png", "brow_stroke.png");
 // Marks a spot whose fade has started: it is as good as treated.
 int kCuringMark = 0;
 
@@ -230,6 +232,7 @@ void UIEyes::animateStartGroupDisease(int id, const std::string&) {
         {5, &UIEyes::spreadCureOverSpot},
         {8, &UIEyes::fadeSpotWithoutCure},
         {13, &UIEyes::leaveSpotForEyeShadow},
+        {18, &UIEyes::pencilBrow},
     };
     eng::Node* spot = target_;
     if (!spot) return;
@@ -242,6 +245,34 @@ void UIEyes::fadeSpotWithoutCure(eng::Node* spot) { startSpotFade(spot, false); 
 
 // The lid stays; the shadow is painted over it.
 void UIEyes::leaveSpotForEyeShadow(eng::Node*) { paintEyeShadow(); }
+
+// The pencil draws a neat brow over the patient's own: the stroke grows from the inner end as
+// the tip sweeps along, then stays on the brow and moves with the face.
+void UIEyes::pencilBrow(eng::Node* spot) {
+    eng::Vec2 at = spot->getWorldPosition();
+    startSpotFade(spot, true);
+    eng::Node* best = nullptr;
+    for (const char* name : {"role_brow_left", "role_brow_right"}) {
+        eng::Node* brow = findInRole(name);
+        if (brow && (!best || brow->getWorldPosition().distance(at) < best->getWorldPosition().distance(at))) best = brow;
+    }
+    auto* brow = dynamic_cast<eng::Sprite*>(best);
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kEyesSheet);
+    eng::Sprite* stroke = brow ? eng::Sprite::createWithSpriteFrameName("brow_stroke.png") : nullptr;
+    if (!stroke) return;
+    if (eng::Node* old = brow->getChildByName("Brow_Stroke")) old->removeFromParent();
+    stroke->setName("Brow_Stroke");
+    stroke->setFlippedX(brow->isFlippedX());
+    eng::Size size = brow->getContentSize();
+    stroke->setAnchorPoint({0, 0.5f});
+    stroke->setPosition((size.width - stroke->getContentSize().width) / 2, size.height / 2);
+    stroke->setScaleX(0);
+    stroke->setOpacity(0);
+    brow->addChild(stroke);
+    stroke->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.4f),
+         eng::Spawn::create({eng::FadeIn::create(0.3f), eng::EaseSineInOut::create(eng::ScaleTo::create(1.4f, 1.0f, 1.0f))})}));
+}
 
 void UIEyes::spreadCureOverSpot(eng::Node* spot) {
     spot->setUserData(&kCuringMark);

@@ -21,9 +21,10 @@ TEST(DiseaseTable, KindsAndTheStretchAndPainfulSets) {
             if (DiseaseTable::kind(id) == k) ids.insert(id);
         return ids;
     };
-    EXPECT_EQ(kindIs(DiseaseKind::Group), (std::set<int>{0, 1, 3, 5, 6, 8, 12, 13, 14, 19, 20, 21, 22}));
+    EXPECT_EQ(kindIs(DiseaseKind::Group), (std::set<int>{0, 1, 3, 5, 6, 8, 12, 13, 14, 18, 19, 20, 21, 22}));
     EXPECT_EQ(kindIs(DiseaseKind::Single), (std::set<int>{2, 7, 9, 10, 15, 17}));
-    EXPECT_EQ(kindIs(DiseaseKind::None), (std::set<int>{4, 11, 16, 18}));
+    // The make-up pickers' tools; the brow pencil has its brows to draw on.
+    EXPECT_EQ(kindIs(DiseaseKind::None), (std::set<int>{4, 11, 16}));
     EXPECT_EQ(idsWhere(&DiseaseTable::needsStretch), (std::set<int>{8, 10, 12, 19}));
     EXPECT_EQ(idsWhere(&DiseaseTable::isPainful), (std::set<int>{5, 8, 10, 12, 20, 21}));
     EXPECT_EQ(DiseaseTable::kind(-1), DiseaseKind::None);
@@ -50,6 +51,7 @@ TEST(DiseaseTable, LayoutAndZOrderByPatient) {
         {17, "Role4Teacher", "UIFile/UIEyes/UIHeiYanQuan_js.csb", -2},
         {17, "Role5Atd", "UIFile/UIEyes/UIHeiYanQuan_kj.csb", -2},
         {17, "Role1Girl", "UIFile/UIEyes/UIYanDai.csb", -1},
+        {18, "Role3Sor", "UIFile/UIEyes/UIMeiMao.csb", 3},
         {19, "Role1Girl", "UIFile/UIEyes/UIXueSi.csb", 0},
         {20, "Role1Girl", "UIFile/UIEyes/UIDaDouDou.csb", 8},
         {21, "Role1Girl", "UIFile/UIEyes/UIZhiFangLi.csb", 8},
@@ -65,7 +67,7 @@ TEST(DiseaseTable, LayoutAndZOrderByPatient) {
         EXPECT_EQ(std::string(layout.file), c.file) << c.id << " " << c.role;
         EXPECT_EQ(layout.zOrder, c.z) << c.id << " " << c.role;
     }
-    for (int id : {2, 4, 7, 9, 11, 15, 16, 18}) EXPECT_EQ(DiseaseTable::layout(id, "Role1Girl").file, nullptr) << id;
+    for (int id : {2, 4, 7, 9, 11, 15, 16}) EXPECT_EQ(DiseaseTable::layout(id, "Role1Girl").file, nullptr) << id;
 }
 
 TEST(DiseaseTable, PerToolSpecials) {

@@ -18,7 +18,7 @@
 // built resources: a bar of five tools over three problems, so that each case reads alone.
 //   page 0: dj_qdg (three pimples), dj_sdt (torch), dj_mq (two green spots, eyes held open),
 //           dj_pw (spray, no animation file)
-//   page 1: dj_mb (no problem)
+//   page 1: dj_mb (brow pencil: a stroke on each brow)
 // Variant 1 holds dj_qdg, a locked dj_jdq, dj_bd (two bruises) and dj_fdj (three germs).
 // "Role2Primitive" has the same face with dj_zhijin (two tears) and dj_bd.
 class TreatmentFixture : public GameFixture {
@@ -123,6 +123,8 @@ private:
               {"type":"Node","name":"eye_big_left","position":[100,100]},
               {"type":"Node","name":"eye_big_right","position":[300,100]}]},
             {"type":"Node","name":"Eyes_Blink","visible":false}]},
+          {"type":"Sprite","name":"role_brow_left","position":[220,805]},
+          {"type":"Sprite","name":"role_brow_right","position":[420,805],"flipX":true},
           {"type":"Panel","name":"Panel_Eyes_Hit","position":[320,700],"size":[300,160],"anchor":[0.5,0.5],"children":[
             {"type":"ImageView","name":"obj_tishi","position":[150,0]}]},
           {"type":"Panel","name":"Panel_Tishi","size":[640,1136],"anchor":[0,0]},
@@ -152,6 +154,7 @@ private:
         write("UIFile/UIEyes/UIDaDouDou.csb", spots("dadou_", {{0, 0}}));
         write("UIFile/UIEyes/UIYuQing.csb", spots("yuqing_", {{-100, 0}, {100, 0}}));
         write("UIFile/UIEyes/UIXiJun.csb", spots("xijun_", {{-100, 0}, {0, 20}, {100, 0}}));
+        write("UIFile/UIEyes/UIMeiMao.csb", spots("meimao_", {{-100, 105}, {100, 105}}));
         write("UIFile/Animation/Animate_dj_qdg.csb", animation("dj_qdg", true));
         write("UIFile/Animation/Animate_dj_sdt.csb", animation("dj_sdt"));
         write("UIFile/Animation/Animate_dj_mq.csb", animation("dj_mq"));

@@ -1,4 +1,6 @@
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Image.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Widget.h"
@@ -159,7 +161,9 @@ TEST_F(TreatmentScene, FinishingEveryToolStoresTheStageAndShowsTheResultOnce) {
     wait(1.3f);
     EXPECT_EQ(scene->getCurrentPage(), 1);
     EXPECT_FALSE(scene->isResultShown());
-    use("dj_mb", "Panel_Eyes_Hit");  // nothing to treat: home at once, and done
+    use("dj_mb", "meimao_1");
+    wait(2.0f);
+    use("dj_mb", "meimao_2");
     for (const auto& tool : scene->getNowPropStutas()) EXPECT_TRUE(tool.done) << tool.name;
     wait(1.1f);
     EXPECT_TRUE(scene->isResultShown());
@@ -172,6 +176,73 @@ TEST_F(TreatmentScene, FinishingEveryToolStoresTheStageAndShowsTheResultOnce) {
     int results = 0;
     for (eng::Node* child : scene->getChildren()) results += dynamic_cast<UIResult*>(child) != nullptr;
     EXPECT_EQ(results, 1);
+}
+
+TEST_F(TreatmentScene, ThePhotoHoldsNoStripOfTheHomeButtonAndTheButtonComesBack) {
+    // Rated already: the result's rate invitation, a coin toss 2 s in, would cover the photo button.
+    TRUserData::setRateUsStutas(TRUserData::kRateUs, true);
+    UIEyes* scene = openEyes(0);
+    for (const auto& tool : std::vector<T_NowPropStutas>(scene->getNowPropStutas())) scene->setPropToNowPropStutas(tool.name, true);
+    scene->checkGameOver();
+    wait(2.0f);
+    ASSERT_NE(find("Button_Photo"), nullptr);
+    eng::Node* home = find("Button_Home");
+    eng::Vec2 rest = home->getPosition();
+    tap(find("Button_Photo"));
+    wait(0.6f);
+    ctx().app().waitForCaptures();
+    wait(0.1f);
+    eng::Image photo;
+    ASSERT_TRUE(photo.initWithFile(eng::FileUtils::getInstance()->getWritablePath() + "GamePic_0.png"));
+    // The button is pure red in this patient's menu; the photo's left edge at its height shows none.
+    int reds = 0;
+    for (int y = 1136 - 1073 - 40; y <= 1136 - 1073 + 40; ++y)
+        for (int x = 0; x < 12; ++x) reds += photo.pixelAt(x, y) == 0xff0000ffu;
+    EXPECT_EQ(reds, 0);
+    wait(2.5f);
+    EXPECT_TRUE(home->getPosition().fuzzyEquals(rest, 0.01f)) << home->getPositionX();
+}
+
+TEST_F(TreatmentScene, BrowPencilPointsAtTheBrowsAndDrawsAStrokeOnEach) {
+    UIEyes* scene = openEyes(0);
+    tap(find("Button_Right"));
+    wait(1.3f);
+    auto strokeOn = [this](const char* brow) { return find(brow)->getChildByName("Brow_Stroke"); };
+    auto brushes = [] {
+        int n = 0;
+        for (const auto& r : eng::AudioEngine::getInstance()->getRequestLog()) n += r.file == "Sound/Sound_brush.wav";
+        return n;
+    };
+    // Picked up: an arrow on each brow, each standing on its brow's marker.
+    touch(Phase::BEGAN, centre(find("dj_mb")));
+    ASSERT_EQ(scene->getTiShiPanel()->getChildrenCount(), 2u);
+    EXPECT_TRUE(scene->getTiShiPanel()->getChildByName("tishi_meimao_1")->getWorldPosition().fuzzyEquals(
+        find("meimao_1")->getChildByName("obj_tishi")->getWorldPosition(), 0.5f));
+    // Let go over the eyes, below the brows: the pencil goes to the nearer brow, not home.
+    eng::Vec2 overTheEyes = find("Panel_Eyes_Hit")->getWorldPosition() + eng::Vec2{-60, 0};
+    touch(Phase::MOVED, overTheEyes);
+    touch(Phase::ENDED, overTheEyes);
+    EXPECT_EQ(scene->getTarget(), find("meimao_1"));
+    int before = brushes();
+    wait(0.5f);
+    EXPECT_EQ(brushes(), before + 1) << "the pencil's sound as it arrives";
+    ASSERT_NE(strokeOn("role_brow_left"), nullptr);
+    EXPECT_EQ(strokeOn("role_brow_right"), nullptr);
+    settle();
+    wait(2.0f);
+    eng::Node* left = strokeOn("role_brow_left");
+    ASSERT_NE(left, nullptr) << "the stroke stays on the brow";
+    EXPECT_EQ(left->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(left->getScaleX(), 1.0f);
+    EXPECT_FALSE(done("dj_mb")) << "one brow drawn, one to go";
+    // Let go far from both brows: still a stroke, on the brow that is left, and only then done.
+    dragTo("dj_mb", {560, 420});
+    EXPECT_EQ(scene->getTarget(), find("meimao_2"));
+    EXPECT_FALSE(done("dj_mb"));
+    settle();
+    ASSERT_NE(strokeOn("role_brow_right"), nullptr);
+    EXPECT_TRUE(static_cast<eng::Sprite*>(strokeOn("role_brow_right"))->isFlippedX()) << "drawn like the brow it is on";
+    EXPECT_TRUE(done("dj_mb"));
 }
 
 TEST_F(TreatmentScene, TheResultsPicturesDecodeOnceOneToolIsLeft) {
