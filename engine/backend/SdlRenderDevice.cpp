@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/backend/BlendFill.h"
+#include "engine/backend/DriverAllocations.h"
 #include "engine/backend/PixelSnap.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Texture2D.h"
@@ -326,6 +327,7 @@ void SdlRenderDevice::endFrame() {
         keepNext_ = false;
         hasKept_ = readTarget(kept_);
     }
+    const DriverAllocations driverAllocations;
     SDL_RenderPresent(renderer_);
 }
 

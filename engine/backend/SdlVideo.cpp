@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "engine/backend/DriverAllocations.h"
 #include "engine/backend/WindowPlacement.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Image.h"
 
 namespace eng {
 namespace {
+
 
 // The window's size and place on the first display's usable area (panels excluded).
 WindowBox placeOnDesktop(int width, int height) {
@@ -76,6 +78,7 @@ bool SdlVideo::openWindow(const VideoConfig& config) {
                 config.height);
     const Uint32 flags = (config.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI |
                          (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const DriverAllocations driverAllocations;
     window_ = SDL_CreateWindow(config.title.c_str(), box.x, box.y, box.width, box.height, flags);
     if (!window_) {
         log("can't open a %dx%d window: %s", box.width, box.height, SDL_GetError());
@@ -134,6 +137,7 @@ bool SdlVideo::resizeTarget(int width, int height) {
 
 bool SdlVideo::resizeWindow(int width, int height) {
     if (!window_ || hiddenWindow_ || width <= 0 || height <= 0) return false;
+    const DriverAllocations driverAllocations;
     SDL_SetWindowSize(window_, width, height);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "game/arcade/miniParallaxStrip.h"
@@ -30,4 +31,6 @@ TEST(miniParallaxStrip, ThePairStaysSeamlessAndCoversTheScreenWhileScrolling) {
             ASSERT_GE(right + width, 640) << "step " << d << " frame " << i;
         }
     }
+    // No director drains the pool here: the nodes made above go with it.
+    eng::AutoreleasePool::getInstance().clear();
 }
