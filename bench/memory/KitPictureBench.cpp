@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "../../tests/support/TestHttpServer.h"
+#include "../common/HeldMemory.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -42,30 +43,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-long statusKb(const std::string& field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.compare(0, field.size() + 1, field + ":") == 0) return std::atol(line.c_str() + field.size() + 1);
-    return -1;
-}
+using bench::mb;
+using Sample = bench::Held;
 
-double mb(long kb) { return double(kb) / 1024.0; }
-
-// The resident size after handing freed pages back, beside what the game really holds: the
-// allocator's live bytes, the live reference-counted objects and the cached textures.
-struct Sample {
-    long rssKb = 0;
-    size_t heapBytes = 0, refs = 0, textures = 0, textureBytes = 0;
-};
-
-Sample sampleNow() {
-    malloc_trim(0);
-    const struct mallinfo2 m = mallinfo2();
-    auto* cache = eng::TextureCache::getInstance();
-    return {statusKb("VmRSS"), m.uordblks + m.hblkhd, eng::Ref::liveCount(), cache->getTextureCount(),
-            cache->getTextureBytes()};
-}
+Sample sampleNow() { return Sample::now(); }
 
 void printSample(const char* when, const Sample& s) {
     std::printf("  %s: RSS %.1f MB, live heap %.2f MB, %zu objects, %zu textures (%.1f MB of pixels)\n", when,

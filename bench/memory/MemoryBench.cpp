@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "../../apps/mirabel/GameScriptCommands.h"
+#include "../common/HeldMemory.h"
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/base/Log.h"
@@ -45,30 +46,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
-long statusKb(const std::string& field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.compare(0, field.size() + 1, field + ":") == 0) return std::atol(line.c_str() + field.size() + 1);
-    return -1;
-}
-
-double mb(long kb) { return double(kb) / 1024.0; }
-
-// What the game still holds once torn down, taken after each play-through.
-struct Held {
-    long rssKb = 0;
-    size_t heapBytes = 0, refs = 0, textures = 0;
-
-    static Held now() {
-        // Freed pages the allocator still keeps are not the game's: hand them back first.
-        malloc_trim(0);
-        const struct mallinfo2 m = mallinfo2();
-        return {statusKb("VmRSS"), m.uordblks + m.hblkhd, eng::Ref::liveCount(),
-                eng::TextureCache::getInstance()->getTextureCount()};
-    }
-};
+using bench::Held;
+using bench::mb;
+using bench::statusKb;
 
 // What the texture cache held at the frame with the largest resident size seen so far.
 struct PeakSample {
