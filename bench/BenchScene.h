@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/Image.h"
+#include "engine/media/Image.h"
 
 namespace bench {
 

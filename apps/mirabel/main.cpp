@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "GameScriptCommands.h"
 #include "RunRecording.h"
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationDelegate.h"
@@ -28,7 +27,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/LaunchOptions.h"
+#include "game/script/GameScriptCommands.h"
 #include "game/app/ResourceCheck.h"
 #include "game/host/CommandLine.h"
 #include "game/host/DataFolder.h"
@@ -40,6 +39,7 @@
 #include "game/host/ShellArt.h"
 #include "game/host/ShellKeys.h"
 #include "game/kit/KitCache.h"
+#include "game/services/LaunchOptions.h"
 
 namespace {
 // The shapes the launch step lays out (640x960 to 640x1136): the window shows the largest

@@ -14,9 +14,9 @@
 
 #include "bench/common/BenchGame.h"
 #include "engine/app/Application.h"
+#include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scheduler.h"
 #include "bench/common/FrameTiming.h"

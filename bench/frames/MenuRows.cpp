@@ -4,9 +4,9 @@
 #include "bench/frames/Rig.h"
 #include "engine/app/Application.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/UIReward.h"
 #include "game/host/ParentalGate.h"
 #include "game/kit/UIPromote.h"
-#include "game/screens/UIReward.h"
 #include "game/screens/UISelRole.h"
 
 namespace frames {

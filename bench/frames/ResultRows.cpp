@@ -4,9 +4,9 @@
 #include "bench/frames/FrameRow.h"
 #include "bench/frames/Rig.h"
 #include "engine/app/Application.h"
-#include "game/screens/UIRateUs.h"
-#include "game/screens/UIResult.h"
-#include "game/screens/UISign.h"
+#include "game/result/UIRateUs.h"
+#include "game/result/UIResult.h"
+#include "game/result/UISign.h"
 #include "game/treatment/UIEyes.h"
 
 namespace frames {

@@ -159,6 +159,7 @@ bool kitStart(const std::string& dataDir, const std::string& origin, Figures& fr
     }
     bool updated = eng::FileUtils::getInstance()->isFileExist(dataDir + "/download/Promote_Data.json");
     ZenoKit::shutdown();
+    Upgrade::destroyInstance();
     eng::HttpClient::destroyInstance();
     GameManager::destroyInstance();
     eng::AutoreleasePool::getInstance().clear();

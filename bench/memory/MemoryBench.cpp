@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "../../apps/mirabel/GameScriptCommands.h"
 #include "../common/HeldMemory.h"
 #include "engine/app/Application.h"
 #include "engine/app/ScriptRunner.h"
@@ -38,9 +37,10 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameTeardown.h"
-#include "game/app/LaunchOptions.h"
+#include "game/script/GameScriptCommands.h"
 #include "game/host/CommandLine.h"
 #include "game/host/DesktopHost.h"
+#include "game/services/LaunchOptions.h"
 
 namespace fs = std::filesystem;
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scheduler.h"
 #include "game/app/AppDelegate.h"

@@ -10,9 +10,9 @@
 #include "engine/base/Log.h"
 #include "engine/event/Accelerometer.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/media/Image.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Texture2D.h"
 
 namespace eng {

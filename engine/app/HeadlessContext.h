@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/media/Image.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Renderer.h"
 
 namespace eng {

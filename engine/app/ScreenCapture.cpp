@@ -4,10 +4,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
+#include "engine/media/Image.h"
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Scheduler.h"
 
 namespace eng {

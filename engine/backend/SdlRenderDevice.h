@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Image.h"
+#include "engine/media/Image.h"
 #include "engine/scene/Renderer.h"
 
 // Only the backend's .cpp files see SDL itself; callers get opaque pointers.

@@ -7,7 +7,7 @@
 #include "engine/backend/DriverAllocations.h"
 #include "engine/backend/WindowPlacement.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Image.h"
+#include "engine/media/Image.h"
 
 namespace eng {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/platform/AudioBackend.h"
+#include "engine/media/AudioBackend.h"
 #include "engine/platform/FileUtils.h"
 
 namespace eng {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/media/Image.h"
 #include "engine/scene/ClippingNodeRecorder.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Renderer.h"
 
 namespace eng {

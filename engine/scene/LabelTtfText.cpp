@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/media/TextRasterizer.h"
 #include "engine/scene/Renderer.h"
-#include "engine/scene/TextRasterizer.h"
 
 namespace eng {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Image.h"
+#include "engine/media/Image.h"
 #include "engine/scene/LabelText.h"
 #include "engine/scene/Texture2D.h"
 

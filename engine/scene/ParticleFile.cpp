@@ -5,8 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/PlistReader.h"
+#include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/TextureCache.h"
 
 namespace eng {

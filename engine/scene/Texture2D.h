@@ -5,8 +5,8 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "engine/scene/DevicePixels.h"
-#include "engine/scene/Image.h"
+#include "engine/media/DevicePixels.h"
+#include "engine/media/Image.h"
 
 namespace eng {
 

@@ -9,10 +9,10 @@
 #endif
 
 #include "engine/base/Log.h"
+#include "engine/media/DevicePixels.h"
+#include "engine/media/Image.h"
+#include "engine/media/ImageDecoder.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/DevicePixels.h"
-#include "engine/scene/Image.h"
-#include "engine/scene/ImageDecoder.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Texture2D.h"
 

@@ -10,13 +10,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "game/app/HostBridge.h"
-#include "game/app/KitHooks.h"
-#include "game/app/LaunchOptions.h"
+#include "game/frame/KitHooks.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/UILogo.h"
 #include "game/frame/Upgrade.h"
 #include "game/kit/KitSettings.h"
 #include "game/kit/ZenoKit.h"
+#include "game/services/LaunchOptions.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/ToolHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -74,7 +74,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Scene* scene = GameManager::scene();
     GameManager::getInstance()->execute(EXECUTE_LOGO);
     director->runWithScene(scene);
-    Upgrade::getInstance()->init();
+    Upgrade::getInstance()->init(KitSettings::getInstance().origin(KitSettings::Update));
     return true;
 }
 

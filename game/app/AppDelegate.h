@@ -5,20 +5,15 @@
 
 #include "engine/app/ApplicationDelegate.h"
 #include "engine/base/Types.h"
-
-namespace eng {
-class EventListenerKeyboard;
-class Node;
-}  // namespace eng
-class KitHooks;
+#include "game/frame/HostCalls.h"
 
 // The application object: the launch sequence, background/foreground, the banner state and
-// every call into the host shell.
-class AppDelegate : public eng::ApplicationDelegate {
+// every call into the host shell (the layers below reach it as HostCalls).
+class AppDelegate : public eng::ApplicationDelegate, public HostCalls {
 public:
     AppDelegate();
     ~AppDelegate() override;
-    // The one instance while it lives (screens reach the application through it).
+    // The one instance while it lives (the shell and the script commands reach it here).
     static AppDelegate* getInstance();
 
     bool applicationDidFinishLaunching() override;
@@ -30,31 +25,27 @@ public:
     void setPlatformAdPos(int code);
     // False when the host has no interstitial.
     bool showPlatformInterAd();
-    void trackEventWithParams(const std::string& name, int value, const std::string& params);
-    void trackEvent(const std::string& name) { trackEventWithParams(name, 0, ""); }
-    void saveImageToPhotos(const std::string& path);
-    bool isInstallApp(const std::string& package);
+    void trackEventWithParams(const std::string& name, int value, const std::string& params) override;
+    void saveImageToPhotos(const std::string& path) override;
+    bool isInstallApp(const std::string& package) override;
 
-    void openURL(const std::string& url);
+    void openURL(const std::string& url) override;
     void openRateUS();
-    void openAppToStore(const std::string& url) { openURL(url); }
 
     // An int in [a, b] from the 48-bit generator, and a chance in per cent.
     static int getRandomInt(int a, int b);
     static bool getRandomBool(float percent);
     // One full-screen ad (the kit's or the host's), unless the last one shown is less than
     // the deployment's minimum gap of play time ago (KitSettings::interstitialMinGap).
-    void showInterAD();
-    void showTriangleRecommendLayer(eng::Node* parent, int zOrder);
-    void showQuitRecommendLayer(eng::Node* parent, int zOrder, eng::EventListenerKeyboard* keyboard);
+    void showInterAD() override;
+    void showTriangleRecommendLayer(eng::Node* parent, int zOrder) override;
+    void showQuitRecommendLayer(eng::Node* parent, int zOrder, eng::EventListenerKeyboard* keyboard) override;
 
-    // Banner control: at most one of the host's and the kit's banners is shown.
-    // The band along the screen's edge that a banner takes: the host's strip is 100 units
-    // tall, the kit's slot 80. Nothing that takes touches lies in it while a banner shows.
-    static constexpr float kBannerBandHeight = 100.0f;
-    void setAdView(bool visible, eng::Node* parent);
-    void setAdPos(int code);
-    void onZenoAdsBannerAdRefreshed(bool hasAd);
+    // Banner control: at most one of the host's and the kit's banners is shown, in the band
+    // HostCalls::kBannerBandHeight.
+    void setAdView(bool visible, eng::Node* parent) override;
+    void setAdPos(int code) override;
+    void onZenoAdsBannerAdRefreshed(bool hasAd) override;
     void updateAdView();
     int getCurrentAdType() const { return adType_; }
     bool isAdVisibleWanted() const { return adVisible_; }
@@ -64,12 +55,11 @@ public:
     using UrlGate = std::function<void(const std::string& url, std::function<void()> proceed)>;
     void setUrlGate(UrlGate gate) { urlGate_ = std::move(gate); }
 
-    void setKitHooks(KitHooks* hooks) { kit_ = hooks; }
-    KitHooks* getKitHooks() const { return kit_; }
+    void setKitHooks(KitHooks* hooks) override { kit_ = hooks; }
+    KitHooks* getKitHooks() const override { return kit_; }
 
     // Design height for a frame: 1136 above ratio 1.775, 960 below 1.5, else h * 640 / w.
     static float designHeightForFrame(float width, float height);
-    static constexpr const char* kPackageId = "com.zeno.games.mirabel";
 
 private:
     int adType_ = 0;

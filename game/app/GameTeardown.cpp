@@ -8,17 +8,20 @@
 #include "engine/scene/BMFont.h"
 #include "engine/scene/Director.h"
 #include "game/app/HostBridge.h"
-#include "game/app/LaunchOptions.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/LayerManager.h"
+#include "game/frame/Upgrade.h"
 #include "game/kit/ZenoKit.h"
+#include "game/services/LaunchOptions.h"
 #include "game/services/LocaLanguage.h"
 #include "game/treatment/EyesData.h"
 
 void tearDownGame() {
-    // The kit first: its views and requests point into screens and the director.
+    // The kit and the content update first: their views and requests point into screens and
+    // the director.
     ZenoKit::shutdown();
+    Upgrade::destroyInstance();
     miniGameShared::destroyInstance();
     GameManager::destroyInstance();
     eng::AutoreleasePool::getInstance().clear();

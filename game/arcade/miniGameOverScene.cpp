@@ -9,10 +9,10 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/AppDelegate.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniNumberLabels.h"
 #include "game/arcade/miniSound.h"
+#include "game/frame/HostCalls.h"
 
 namespace {
 constexpr const char* kIconBox = "MiniGames/mini_go_iconbox.png";
@@ -168,5 +168,5 @@ void miniGameOverScene::closeGameOverScene() {
 void miniGameOverScene::backKeyPressed() { menuOkCallback(nullptr); }
 
 void miniGameOverScene::showInterAD() {
-    if (AppDelegate* app = AppDelegate::getInstance()) app->showInterAD();
+    if (HostCalls* app = HostCalls::getInstance()) app->showInterAD();
 }

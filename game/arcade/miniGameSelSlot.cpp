@@ -10,11 +10,11 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/AppDelegate.h"
 #include "game/arcade/miniGameSelector.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniGameUtils.h"
 #include "game/arcade/miniSound.h"
+#include "game/frame/HostCalls.h"
 
 namespace {
 constexpr const char* kBezel = "MiniGames/mini_ss_bgbox1.png";
@@ -90,7 +90,7 @@ void miniGameSelSlot::showSelector() {
     setVisible(true);
     setTouchBlocking(true);
     popIn(panel_);
-    if (AppDelegate* app = AppDelegate::getInstance()) app->showTriangleRecommendLayer(this, 999);
+    if (HostCalls* app = HostCalls::getInstance()) app->showTriangleRecommendLayer(this, 999);
 }
 
 void miniGameSelSlot::closeSelector() {

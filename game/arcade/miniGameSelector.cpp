@@ -7,11 +7,11 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/AppDelegate.h"
 #include "game/arcade/miniGamePreload.h"
 #include "game/arcade/miniGameRegistry.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniSound.h"
+#include "game/frame/HostCalls.h"
 
 namespace {
 ENG_ASSET_FILES(kChooserFiles, miniGameSelector::kPanel, "MiniGames/mini_btn_close.png", "MiniGames/mini_btn_close_on.png");
@@ -62,7 +62,7 @@ void miniGameSelector::showSelector() {
     setVisible(true);
     setTouchBlocking(true);
     popIn(panel_);
-    if (AppDelegate* app = AppDelegate::getInstance()) app->showTriangleRecommendLayer(this, 999);
+    if (HostCalls* app = HostCalls::getInstance()) app->showTriangleRecommendLayer(this, 999);
 }
 
 void miniGameSelector::closeSelector() {

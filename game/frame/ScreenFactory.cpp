@@ -1,35 +1,31 @@
 #include "game/frame/ScreenFactory.h"
 
-#include <array>
-
-#include "game/screens/UIHead.h"
-#include "game/screens/UISelRole.h"
-#include "game/screens/UILogo.h"
-#include "game/treatment/UIEyes.h"
-
 namespace {
-template <class Screen>
-BaseLayer* make(void* data) { return Screen::create(data); }
-
-// Indexed by ExecuteType; screens not built yet have no factory.
-const std::array<BaseLayer* (*)(void*), 4> kBuiltIn = {
-    &make<UILogo>,
-    &make<UIHead>,
-    &make<UISelRole>,
-    &make<UIEyes>,
-};
+ScreenRows& installed() {
+    static ScreenRows rows;
+    return rows;
+}
 
 std::array<ScreenFactory, 4> gOverrides;
+
+bool known(int type) { return type >= 0 && type < static_cast<int>(installed().size()); }
 }  // namespace
 
+void installScreenRows(const ScreenRows& rows) { installed() = rows; }
+
 ScreenFactory screenFactoryFor(int type) {
-    if (type < 0 || type >= static_cast<int>(kBuiltIn.size())) return {};
+    if (!known(type)) return {};
     if (gOverrides[static_cast<size_t>(type)]) return gOverrides[static_cast<size_t>(type)];
-    if (kBuiltIn[static_cast<size_t>(type)]) return kBuiltIn[static_cast<size_t>(type)];
+    if (BaseLayer* (*create)(void*) = installed()[static_cast<size_t>(type)].create) return create;
     return {};
 }
 
+void preloadScreen(int type) {
+    if (!known(type)) return;
+    if (void (*preload)() = installed()[static_cast<size_t>(type)].preload) preload();
+}
+
 void overrideScreenFactory(int type, ScreenFactory factory) {
-    if (type < 0 || type >= static_cast<int>(gOverrides.size())) return;
+    if (!known(type)) return;
     gOverrides[static_cast<size_t>(type)] = std::move(factory);
 }

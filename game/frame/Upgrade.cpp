@@ -7,7 +7,6 @@
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "game/kit/KitSettings.h"
 #include "game/services/TRUserData.h"
 
 namespace {
@@ -88,7 +87,8 @@ Upgrade::~Upgrade() {
     if (manager()) manager()->setDelegate(nullptr);
 }
 
-bool Upgrade::init() {
+bool Upgrade::init(const std::string& updateOrigin) {
+    origin_ = updateOrigin;
     eng::logInfo("Upgrade: checking the content");
     // A crash inside the folder switch is undone before anything reads or creates download/.
     eng::durable::recoverFolder(downloadPath());
@@ -109,8 +109,7 @@ void Upgrade::initDownloadDir() {
 
 eng::AssetUpdateManager* Upgrade::getAssetManager() {
     if (!manager()) {
-        std::string origin = KitSettings::getInstance().origin(KitSettings::Update);
-        manager() = std::make_unique<eng::AssetUpdateManager>(origin + kPackagePath, origin + kVersionPath, downloadPath());
+        manager() = std::make_unique<eng::AssetUpdateManager>(origin_ + kPackagePath, origin_ + kVersionPath, downloadPath());
         manager()->setConnectionTimeout(30);
         manager()->setPackagedVersion(kPackagedVersion);
         manager()->setPublicKey(eng::AssetUpdateManager::defaultPublicKey());
@@ -126,7 +125,7 @@ eng::AssetUpdateManager* Upgrade::currentAssetManager() { return manager().get()
 
 void Upgrade::upgrade() {
     // No update server configured (or offline): nothing is asked, as if the network were down.
-    if (!KitSettings::getInstance().isConfigured(KitSettings::Update)) {
+    if (origin_.empty()) {
         onError(eng::AssetUpdateError::Network);
         return;
     }

@@ -15,7 +15,9 @@ public:
     // Drops the singleton and the update manager (tests).
     static void destroyInstance();
 
-    virtual bool init();
+    // updateOrigin: the update server's origin, empty when none is configured or the run is
+    // offline (then nothing is asked, as if the network were down).
+    virtual bool init(const std::string& updateOrigin);
     void onError(eng::AssetUpdateError code) override;
     void onProgress(int percent) override;
     void onSuccess() override;
@@ -45,4 +47,5 @@ private:
     static void setAsideUntriedContent();
 
     std::string downloadDir_;
+    std::string origin_;
 };

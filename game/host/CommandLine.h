@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "game/app/LaunchOptions.h"
+#include "game/services/LaunchOptions.h"
 
 // The desktop game's command line, parsed without side effects so that every rule can be
 // checked on its own. main() applies the result.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Types.h"
-#include "engine/scene/Image.h"
+#include "engine/media/Image.h"
 
 // The desktop shell's own pictures: the window icon and the calm pattern shown around the
 // game's frame when the window is wider or taller than a phone.

@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MainThread.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TextureCache.h"
 

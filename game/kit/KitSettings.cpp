@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/RequestGate.h"
-#include "game/app/LaunchOptions.h"
+#include "game/services/LaunchOptions.h"
 
 namespace {
 struct ServerRow {

@@ -17,15 +17,15 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
+#include "game/frame/HostCalls.h"
+#include "game/frame/UIReward.h"
 #include "game/kit/KitPictureLoader.h"
 #include "game/kit/ZenoStrUtils.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/ToolHelper.h"
 #include "game/services/TRMusicPlay.h"
-#include "game/screens/UIReward.h"
 #include "game/services/TRUserData.h"
 
 namespace {
@@ -66,7 +66,7 @@ void addIconTexture(const std::string& icon, const std::string& key) {
     eng::TextureCache::getInstance()->addImage(bytes.data(), bytes.size(), key);
 }
 
-AppDelegate* app() { return AppDelegate::getInstance(); }
+HostCalls* app() { return HostCalls::getInstance(); }
 }  // namespace
 
 // The icon travels as Base64 of a zlib stream of picture bytes; hostile data is refused.

@@ -7,12 +7,12 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/AppDelegate.h"
+#include "game/frame/HostCalls.h"
 #include "game/kit/KitPictureLoader.h"
 
 void zenoOpenLink(const std::string& url) {
     if (url.empty()) return;
-    if (AppDelegate* app = AppDelegate::getInstance()) app->openURL(url);
+    if (HostCalls* app = HostCalls::getInstance()) app->openURL(url);
     else eng::Device::openURL(url);
 }
 

@@ -11,7 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-#include "game/app/AppDelegate.h"
+#include "game/frame/HostCalls.h"
 #include "game/kit/KitSettings.h"
 #include "game/kit/ZenoDownloader.h"
 #include "game/kit/ZenoNetwork.h"
@@ -151,7 +151,7 @@ void ZenoBaseManagement::logZenoTrackingEvent() {
     std::string origin = KitSettings::getInstance().origin(KitSettings::Tracking);
     // Without a tracking server the report goes to the host's local event log only.
     if (origin.empty()) {
-        if (AppDelegate* app = AppDelegate::getInstance()) app->trackEventWithParams("zeno_tracking", 0, message);
+        if (HostCalls* app = HostCalls::getInstance()) app->trackEventWithParams("zeno_tracking", 0, message);
         onLogZenoTrackingEventCallback(ZenoNetwork::kSuccess, "");
         return;
     }

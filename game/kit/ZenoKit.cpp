@@ -1,8 +1,7 @@
 #include "game/kit/ZenoKit.h"
 
 #include "engine/base/Log.h"
-#include "game/app/AppDelegate.h"
-#include "game/frame/Upgrade.h"
+#include "game/frame/HostCalls.h"
 #include "game/kit/KitPictureFolder.h"
 #include "game/kit/KitPictureLoader.h"
 #include "game/kit/KitSettings.h"
@@ -18,21 +17,21 @@ ZenoKit& ZenoKit::getInstance() {
     return instance;
 }
 
-void ZenoKit::start(AppDelegate* app) {
+void ZenoKit::start(HostCalls* app) {
     KitSettings::getInstance();
     ZenoBaseManagement::getInstance()->initialize();
     ZenoAdsControl::getInstance()->initAdControl(
         [](bool hasAd) {
-            if (AppDelegate* a = AppDelegate::getInstance()) a->onZenoAdsBannerAdRefreshed(hasAd);
+            if (HostCalls* a = HostCalls::getInstance()) a->onZenoAdsBannerAdRefreshed(hasAd);
         },
         false);
     ZenoAdsControl::getInstance()->prepareFullScreenAd();
-    ZenoRecommendControl::getInstance()->initRecommendInfos(AppDelegate::kPackageId);
+    ZenoRecommendControl::getInstance()->initRecommendInfos(HostCalls::kPackageId);
     if (app) app->setKitHooks(&getInstance());
 }
 
 void ZenoKit::shutdown() {
-    if (AppDelegate* app = AppDelegate::getInstance())
+    if (HostCalls* app = HostCalls::getInstance())
         if (app->getKitHooks() == &getInstance()) app->setKitHooks(nullptr);
     ZenoNetwork::cancelAll();
     ZenoDownloader::cancelAllDownloader();
@@ -42,7 +41,6 @@ void ZenoKit::shutdown() {
     KitPictureLoader::destroyInstance();
     kitpictures::reset();
     ZenoUserDefault::destroyInstance();
-    Upgrade::destroyInstance();
 }
 
 void ZenoKit::setBannerViewParent(eng::Node* parent) { ZenoAdsControl::getInstance()->setBannerViewParent(parent); }

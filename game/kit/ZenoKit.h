@@ -1,16 +1,16 @@
 #pragma once
 
-#include "game/app/KitHooks.h"
+#include "game/frame/KitHooks.h"
 
-class AppDelegate;
+class HostCalls;
 
 // Starts the maker's service kit at launch (base, ads, full-screen preparation,
 // cross-promotion, in that order) and answers the application object's kit requests.
 class ZenoKit : public KitHooks {
 public:
-    static void start(AppDelegate* app);
+    static void start(HostCalls* app);
     static ZenoKit& getInstance();
-    // Drops every kit singleton, the content update and pending requests (tests, shutdown).
+    // Drops every kit singleton and pending requests (tests, shutdown).
     static void shutdown();
 
     void setBannerViewParent(eng::Node* parent) override;

@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/LabelWidget.h"
-#include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
+#include "game/frame/HostCalls.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -120,5 +120,5 @@ void UISelMakeup::onItemSquashed(eng::ui::Widget* item) {
     if (!TRUserData::spendGold(MakeupPickerTable::kPrice, key, TRUserData::UnlockKey::Integer)) return;
     playSound(row.unlockSound);
     if (eng::Node* lock = lockOf(item)) lock->setVisible(false);
-    if (AppDelegate* app = AppDelegate::getInstance()) app->trackEvent(row.trackingEvent);
+    if (HostCalls* app = HostCalls::getInstance()) app->trackEvent(row.trackingEvent);
 }

@@ -14,15 +14,15 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
-#include "game/app/AppDelegate.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/HostCalls.h"
 #include "game/frame/ScreenFront.h"
+#include "game/frame/UIReward.h"
 #include "game/frame/Upgrade.h"
 #include "game/kit/UIPromote.h"
 #include "game/screens/ArcadeOpener.h"
-#include "game/screens/UIReward.h"
 #include "game/screens/UISelRole.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
@@ -100,7 +100,7 @@ void UIHead::onCreate(void*) {
     UISelRole::preloadResources();
     preloadArcadeFromMenu();
     initLayer();
-    if (AppDelegate* app = AppDelegate::getInstance()) app->setAdView(false, this);
+    if (HostCalls* app = HostCalls::getInstance()) app->setAdView(false, this);
 }
 
 void UIHead::initLayer() {
@@ -242,7 +242,7 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
          }},
         {"Button_Music", reenable},
         {"Button_Rate", [reenable] {
-             if (AppDelegate* app = AppDelegate::getInstance()) app->openURL(kRateUrl);
+             if (HostCalls* app = HostCalls::getInstance()) app->openURL(kRateUrl);
              reenable();
          }},
         {"Button_Mini", [self, reenable] {
@@ -305,6 +305,6 @@ void UIHead::backKeyPressed() {
         backArmed_ = true;
         return;
     }
-    if (AppDelegate* app = AppDelegate::getInstance())
+    if (HostCalls* app = HostCalls::getInstance())
         app->showQuitRecommendLayer(this, 999, GameManager::getInstance()->getKeyboard());
 }

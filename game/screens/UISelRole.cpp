@@ -15,12 +15,12 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
-#include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/HostCalls.h"
 #include "game/frame/ScreenFront.h"
+#include "game/frame/UIReward.h"
 #include "game/screens/ArcadeOpener.h"
-#include "game/screens/UIReward.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -90,7 +90,7 @@ void UISelRole::onCreate(void*) {
     initLayer();
     updateGold();
     updateStageButtonStutas();
-    if (AppDelegate* app = AppDelegate::getInstance()) app->setAdView(false, this);
+    if (HostCalls* app = HostCalls::getInstance()) app->setAdView(false, this);
 }
 
 void UISelRole::initLayer() {
@@ -243,7 +243,7 @@ void UISelRole::choosePatient(int number) {
     // The notice shows for seconds before the treatment opens: time to decode its pictures.
     UIEyes::preloadResources(EyesData::getInstance()->getRoleResPath());
     updateRoleNotice(number);
-    if (AppDelegate* app = AppDelegate::getInstance()) {
+    if (HostCalls* app = HostCalls::getInstance()) {
         app->showInterAD();
         app->showTriangleRecommendLayer(this, 999);
     }
@@ -262,7 +262,7 @@ void UISelRole::buyUfo(eng::Node* panel) {
             {eng::DelayTime::create(2.0f), eng::FadeTo::create(1.0f, 0), eng::RemoveSelf::create()}));
     }
     TRMusicPlay::playEffect2Sound();
-    if (AppDelegate* app = AppDelegate::getInstance()) app->trackEvent("TrackEvent_UFO");
+    if (HostCalls* app = HostCalls::getInstance()) app->trackEvent("TrackEvent_UFO");
 }
 
 void UISelRole::openMiniGames() {

@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "game/app/LaunchOptions.h"
 #include "engine/scene/Label.h"
+#include "game/services/LaunchOptions.h"
 
 namespace {
 constexpr double kPiDouble = 3.14159265358979323846;

@@ -11,11 +11,10 @@
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/NodeCloner.h"
-#include "game/app/AppDelegate.h"
 #include "game/frame/GameManager.h"
-#include "game/screens/UIResult.h"
-#include "game/screens/UIHead.h"
-#include "game/screens/UISelRole.h"
+#include "game/frame/HostCalls.h"
+#include "game/frame/ScreenFactory.h"
+#include "game/result/UIResult.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
 #include "game/services/TRUserData.h"
@@ -72,8 +71,8 @@ void UIEyes::onCreate(void*) {
     initEyeBallPos();
     createRoleNormalAnimate();
     // The back key returns to the selection at once: its pictures decode while the scene plays.
-    UISelRole::preloadResources();
-    if (AppDelegate* app = AppDelegate::getInstance()) {
+    preloadScreen(EXECUTE_SELROLE);
+    if (HostCalls* app = HostCalls::getInstance()) {
         app->setAdPos(0);
         app->setAdView(true, this);
     }
@@ -193,10 +192,10 @@ void UIEyes::onMenuButton(eng::ui::Widget* button, const std::string& name) {
     eng::WeakPtr<eng::ui::Widget> weak(button);
     eng::FiniteTimeAction* after = nullptr;
     if (name == "Button_Home") {
-        UIHead::preloadResources();  // decodes during the button's squash
+        preloadScreen(EXECUTE_HEAD);  // decodes during the button's squash
         after = eng::CallFunc::create([] {
             GameManager::getInstance()->execute(EXECUTE_HEAD);
-            if (AppDelegate* app = AppDelegate::getInstance()) app->showInterAD();
+            if (HostCalls* app = HostCalls::getInstance()) app->showInterAD();
         });
     } else {
         TRMusicPlay::playButtonClickSound();

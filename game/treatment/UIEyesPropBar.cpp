@@ -9,7 +9,7 @@
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/NodeCloner.h"
-#include "game/app/AppDelegate.h"
+#include "game/frame/HostCalls.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
 #include "game/services/TRUserData.h"
@@ -95,7 +95,7 @@ void UIEyes::initProp() {
     propLayout_->setPosition(0, 100);
     if (eng::Node* bar = findInRole("Prop_Bar")) {
         // This scene always asks for the bottom banner: the bar and its page buttons sit above its band.
-        bar->setPositionY(bar->getPositionY() + AppDelegate::kBannerBandHeight);
+        bar->setPositionY(bar->getPositionY() + HostCalls::kBannerBandHeight);
         bar->addChild(propLayout_);
     } else {
         logMissing("the patient layout", "Prop_Bar");

@@ -10,7 +10,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/NodeCloner.h"
 #include "engine/ui/TextBMFont.h"
-#include "game/app/AppDelegate.h"
+#include "game/frame/HostCalls.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -139,7 +139,7 @@ void UIHuli::createInAnimate(eng::Vec2 origin) {
          PlumeHelper::createReboundAnimate()}));
     if (eng::Node* dim = layout_->findWithByName("Panel_Parent"))
         dim->runAction(eng::EaseExponentialIn::create(eng::FadeTo::create(kFlight, 180)));
-    if (AppDelegate* app = AppDelegate::getInstance()) app->showTriangleRecommendLayer(this, kPromotionZ);
+    if (HostCalls* app = HostCalls::getInstance()) app->showTriangleRecommendLayer(this, kPromotionZ);
 }
 
 void UIHuli::CreateOutAnimate() {

@@ -8,10 +8,10 @@
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "game/app/AppDelegate.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/HostCalls.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -146,7 +146,7 @@ void UIXunWen::buy() {
             particle->runAction(eng::Sequence::create({eng::DelayTime::create(2.0f), eng::RemoveSelf::create()}));
         }
     }
-    if (AppDelegate* app = AppDelegate::getInstance()) app->trackEvent("TrackEvent_Prop");
+    if (HostCalls* app = HostCalls::getInstance()) app->trackEvent("TrackEvent_Prop");
     if (eng::Node* lock = tool ? findBelow(findBelow(tool, "Panel_Scale"), "Panel_Lock") : nullptr) lock->removeFromParent();
     createOutAnimate();
 }

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Checks the engine's module order on the built archives: every eng symbol a module leaves
-# undefined must be defined in the module itself or in a module it may call. A symbol found
-# only in another engine module is a call against the order and fails the check.
-#   module_order.sh NM name=archive... -- name:dep,dep ...
+# Checks a library order on the built archives (the engine's modules, the game's layers):
+# every symbol a library leaves undefined must be defined in the library itself or in one it
+# may call. A symbol found only in another library of the set is a call against the order
+# and fails the check. --symbols limits the undefined symbols looked at (the engine's: eng::).
+#   module_order.sh NM [--symbols REGEX] name=archive... -- name:dep,dep ...
 set -euo pipefail
 nm=$1
 shift
+symbols=.
+if [ "$1" = "--symbols" ]; then
+  symbols=$2
+  shift 2
+fi
 declare -A lib
 while [ "$1" != "--" ]; do
   lib[${1%%=*}]=${1#*=}
@@ -17,7 +23,7 @@ trap 'rm -rf "$tmp"' EXIT
 for m in "${!lib[@]}"; do
   "$nm" -C --defined-only "${lib[$m]}" |
     awk 'NF >= 3 && $2 ~ /^[TDBRVW]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' | sort -u >"$tmp/$m.def"
-  "$nm" -C -u "${lib[$m]}" | awk 'NF >= 2 { $1 = ""; sub(/^ /, ""); print }' | grep 'eng::' | sort -u >"$tmp/$m.undef" || true
+  "$nm" -C -u "${lib[$m]}" | awk 'NF >= 2 { $1 = ""; sub(/^ /, ""); print }' | grep -E -- "$symbols" | sort -u >"$tmp/$m.undef" || true
 done
 for entry in "$@"; do
   m=${entry%%:*}
@@ -31,8 +37,8 @@ for entry in "$@"; do
   done
 done >"$tmp/violations"
 if [ -s "$tmp/violations" ]; then
-  echo "engine modules call against their order:"
+  echo "libraries call against their order:"
   head -n 40 "$tmp/violations"
   exit 1
 fi
-echo "engine module order holds for: $*"
+echo "the order holds for: $*"

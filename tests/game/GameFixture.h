@@ -17,6 +17,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/LayerManager.h"
 #include "game/frame/ScreenFactory.h"
+#include "game/frame/Upgrade.h"
 #include "game/kit/ZenoKit.h"
 #include "game/services/LocaLanguage.h"
 
@@ -41,6 +42,7 @@ protected:
 
     void TearDown() override {
         ZenoKit::shutdown();
+        Upgrade::destroyInstance();
         for (int type = 0; type < 4; ++type) overrideScreenFactory(type, nullptr);
         GameManager::destroyInstance();
         eng::AutoreleasePool::getInstance().clear();

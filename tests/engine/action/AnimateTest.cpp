@@ -1,7 +1,7 @@
 // Frame animation: frames by their delays, loops, and the original frame coming back.
 #include "ActionTestSupport.h"
+#include "engine/media/Image.h"
 #include "engine/scene/Animation.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture2D.h"

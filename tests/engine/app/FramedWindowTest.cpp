@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/media/Image.h"
 #include "engine/scene/DesignSizeWatch.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"

@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "engine/scene/Image.h"
+#include "engine/media/Image.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/media/Image.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Texture2D.h"
 
 namespace testpics {

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "SceneTestSupport.h"
+#include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Image.h"
 
 // A scratch resource folder holding a 16 x 8 sprite sheet "ImgRes/Sheet.plist" + ".png":
 // "full.png" is the left 8 x 8 square, "trim.png" a 4 x 6 piece trimmed out of an 8 x 8

@@ -11,9 +11,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
 
 // A running scene, a folder of small pictures on the search path (red.png 8x8, wide.png

@@ -4,7 +4,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/KitHooks.h"
+#include "game/frame/KitHooks.h"
 #include "game/kit/KitSettings.h"
 #include "game/screens/UILogo.h"
 #include "game/services/TRUserData.h"

@@ -51,7 +51,7 @@ protected:
     // One launch's update, run to its outcome.
     void launchUpdate(const char* outcomeLine) {
         logLines.clear();
-        Upgrade::getInstance()->init();
+        Upgrade::getInstance()->init(KitSettings::getInstance().origin(KitSettings::Update));
         for (int i = 0; i < 500 && !logged(outcomeLine); ++i) {
             if (auto* m = Upgrade::currentAssetManager()) m->waitForOutcome(0.02);
             ctx().step(1.0f / 60.0f);

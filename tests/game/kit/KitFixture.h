@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/HttpClient.h"
+#include "game/frame/Upgrade.h"
 #include "game/kit/KitSettings.h"
 #include "game/kit/ZenoKit.h"
 #include "game/kit/ZenoBaseManagement.h"
@@ -22,6 +23,7 @@ protected:
     }
     virtual void resetKit() {
         ZenoKit::shutdown();
+        Upgrade::destroyInstance();
         eng::HttpClient::destroyInstance();
         unsetenv("MIRABEL_KIT_SERVER");
         KitSettings::getInstance().reload();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Image.h"
+#include "engine/media/Image.h"
 #include "game/kit/KitFixture.h"
 
 // Real picture bytes for tests: a w x h PNG of one colour.

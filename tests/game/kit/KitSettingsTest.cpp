@@ -4,9 +4,9 @@
 
 #include "engine/platform/FileUtils.h"
 
-#include "game/app/LaunchOptions.h"
 #include "game/kit/KitFixture.h"
 #include "game/kit/KitSettings.h"
+#include "game/services/LaunchOptions.h"
 
 namespace {
 class KitSettingsTest : public KitFixture {

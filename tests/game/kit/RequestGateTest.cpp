@@ -6,10 +6,10 @@
 #include "engine/platform/RequestGate.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/LaunchOptions.h"
 #include "game/kit/KitFixture.h"
 #include "game/kit/KitPictureLoader.h"
 #include "game/kit/ZenoAdsControl.h"
+#include "game/services/LaunchOptions.h"
 #include "support/TestHttpServer.h"
 
 namespace {

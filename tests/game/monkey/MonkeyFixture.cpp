@@ -11,7 +11,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/ui/Widget.h"
-#include "game/app/LaunchOptions.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseLayer.h"
 #include "game/frame/BaseNode.h"
@@ -22,6 +21,7 @@
 #include "game/kit/ZenoRecommendView.h"
 #include "game/screens/UIHead.h"
 #include "game/services/GoldLedger.h"
+#include "game/services/LaunchOptions.h"
 
 namespace {
 constexpr size_t kHistoryLines = 40;

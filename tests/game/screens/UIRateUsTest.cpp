@@ -1,6 +1,6 @@
+#include "game/result/UIRateUs.h"
+#include "game/result/UIResult.h"
 #include "game/screens/ResultFixture.h"
-#include "game/screens/UIRateUs.h"
-#include "game/screens/UIResult.h"
 #include "game/services/LocaLanguage.h"
 
 #include <cstdlib>

@@ -1,14 +1,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Image.h"
 #include "engine/ui/ImageView.h"
+#include "game/result/UIRateUs.h"
+#include "game/result/UIResult.h"
+#include "game/result/UISign.h"
 #include "game/screens/ResultFixture.h"
-#include "game/screens/UIRateUs.h"
-#include "game/screens/UIResult.h"
 #include "game/screens/UISelRole.h"
-#include "game/screens/UISign.h"
 
 namespace {
 class Result : public ResultFixture {

@@ -1,7 +1,7 @@
 #include "engine/ui/TextAtlas.h"
+#include "game/frame/UIReward.h"
 #include "game/screens/ResultFixture.h"
 #include "game/screens/UIHead.h"
-#include "game/screens/UIReward.h"
 
 namespace {
 class Reward : public ResultFixture {};

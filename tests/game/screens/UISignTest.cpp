@@ -1,6 +1,6 @@
 #include "engine/platform/UserDefault.h"
+#include "game/result/UISign.h"
 #include "game/screens/ResultFixture.h"
-#include "game/screens/UISign.h"
 
 namespace {
 class Board : public ResultFixture {

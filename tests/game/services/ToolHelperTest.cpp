@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/LaunchOptions.h"
+#include "game/services/LaunchOptions.h"
 
 using Pieces = std::vector<std::string>;
 

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/arcade/GameOpener.h"

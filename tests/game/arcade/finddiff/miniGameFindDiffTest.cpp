@@ -1,7 +1,7 @@
 #include <cstdlib>
 
+#include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/arcade/GameOpener.h"

@@ -1,6 +1,6 @@
-#include "engine/scene/DevicePixels.h"
+#include "engine/media/DevicePixels.h"
 
-#include "engine/scene/Image.h"
+#include "engine/media/Image.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "game/screens/UIReward.h"
+#include "game/frame/UIReward.h"
 
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"

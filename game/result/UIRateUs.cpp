@@ -1,10 +1,10 @@
-#include "game/screens/UIRateUs.h"
+#include "game/result/UIRateUs.h"
 
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
+#include "game/frame/HostCalls.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -99,5 +99,5 @@ void UIRateUs::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType
 void UIRateUs::rate() {
     // Paid once per player: the flag, stored with the gold in one write, stops a second payment.
     TRUserData::changePlayerGold(kReward, TRUserData::kRateUs, TRUserData::UnlockKey::Bool, "rating");
-    if (AppDelegate* app = AppDelegate::getInstance()) app->openURL(kRateUrl);
+    if (HostCalls* app = HostCalls::getInstance()) app->openURL(kRateUrl);
 }

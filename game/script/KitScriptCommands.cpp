@@ -1,4 +1,4 @@
-#include "game/kit/KitScriptCommands.h"
+#include "game/script/KitScriptCommands.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "engine/scene/ImageDecoder.h"
+#include "engine/media/ImageDecoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "game/app/LaunchOptions.h"
+#include "game/services/LaunchOptions.h"
 
 LaunchOptions& launchOptions() {
     static LaunchOptions options;

@@ -1,4 +1,4 @@
-#include "GameScriptCommands.h"
+#include "game/script/GameScriptCommands.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,9 +15,9 @@
 #include "engine/scene/Sprite.h"
 #include "game/frame/BaseNode.h"
 #include "game/host/DesktopHost.h"
+#include "game/script/KitScriptCommands.h"
 #include "game/services/TRUserData.h"
 #include "game/treatment/UIEyes.h"
-#include "game/kit/KitScriptCommands.h"
 
 namespace {
 using Line = eng::ScriptRunner::Line;

@@ -1,6 +1,6 @@
-#include "engine/scene/Image.h"
+#include "engine/media/Image.h"
 
-#include "engine/scene/DevicePixels.h"
+#include "engine/media/DevicePixels.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

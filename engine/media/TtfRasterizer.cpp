@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Image.h"
+#include "engine/media/Image.h"
+#include "engine/media/TextRasterizer.h"
 #include "engine/scene/LabelSystemFont.h"
-#include "engine/scene/TextRasterizer.h"
 
 namespace eng {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/DevicePixels.h"
+#include "engine/media/DevicePixels.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "game/screens/UIResult.h"
+#include "game/result/UIResult.h"
 
 #include <cstdio>
 
@@ -6,18 +6,18 @@
 #include "engine/app/ScreenCapture.h"
 #include "engine/base/AssetContract.h"
 #include "engine/base/Log.h"
+#include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
-#include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
 #include "game/frame/GameManager.h"
-#include "game/screens/UIRateUs.h"
-#include "game/screens/UISign.h"
+#include "game/frame/HostCalls.h"
+#include "game/result/UIRateUs.h"
+#include "game/result/UISign.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -62,7 +62,7 @@ void UIResult::onCreate(void*) {
     photoCallback_ = nullptr;
     signIndex_ = 0;
     initLayer();
-    if (AppDelegate* app = AppDelegate::getInstance()) app->setAdView(false, this);
+    if (HostCalls* app = HostCalls::getInstance()) app->setAdView(false, this);
 }
 
 void UIResult::initLayer() {
@@ -171,7 +171,7 @@ void UIResult::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType
         TRMusicPlay::playButtonClickSound();
         pressButton(widget, true, [] {
             GameManager::getInstance()->execute(EXECUTE_SELROLE);
-            if (AppDelegate* app = AppDelegate::getInstance()) app->showInterAD();
+            if (HostCalls* app = HostCalls::getInstance()) app->showInterAD();
         });
     }
 }
@@ -255,7 +255,7 @@ void UIResult::afterCapture(bool succeeded, const std::string& path) {
     }
     eng::log("photo taken: %s", path.c_str());
     runAction(eng::Sequence::create({eng::DelayTime::create(kGalleryDelay), eng::CallFunc::create([path] {
-                                         if (AppDelegate* app = AppDelegate::getInstance()) app->saveImageToPhotos(path);
+                                         if (HostCalls* app = HostCalls::getInstance()) app->saveImageToPhotos(path);
                                      })}));
 }
 

@@ -6,7 +6,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/base/Log.h"
-#include "engine/platform/AudioBackend.h"
+#include "engine/media/AudioBackend.h"
 
 namespace eng {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/screens/UISign.h"
+#include "game/result/UISign.h"
 
 #include <cstdio>
 
@@ -9,8 +9,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/NodeCloner.h"
 #include "engine/ui/ScrollView.h"
-#include "game/app/AppDelegate.h"
 #include "game/frame/BaseNode.h"
+#include "game/frame/HostCalls.h"
 #include "game/services/LocaLanguage.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -145,7 +145,7 @@ void UISign::buySticker(eng::ui::Widget* cell) {
     if (eng::Node* lock = button ? findBelow(button, "Panel_Lock") : nullptr) lock->setVisible(false);
     setTouchable(button, true);
     cell->setTouchEnabled(false);
-    if (AppDelegate* app = AppDelegate::getInstance()) app->trackEvent("TrackEvent_Sign");
+    if (HostCalls* app = HostCalls::getInstance()) app->trackEvent("TrackEvent_Sign");
 }
 
 void UISign::pickSticker(eng::ui::Widget* button) {
