@@ -8,7 +8,6 @@ namespace playthrough {
 namespace {
 
 constexpr int kGrindRounds = 50;
-constexpr const char* kCloseThePanel = "tap mini_btn_ok";
 
 // Words as the script runner reads them: blanks separate, double quotes keep blanks, \" and \\
 // inside quotes stand for " and \, and a # that starts a word begins a comment.
@@ -45,12 +44,17 @@ std::string quoted(const std::string& line) {
     return out + '"';
 }
 
+// `expect setting ColumnName_Gold N` or `expect text Text_Gold N`.
+bool readsThePurse(const std::vector<std::string>& w) {
+    return w.size() == 4 && w[0] == "expect" &&
+           ((w[1] == "setting" && w[2] == "ColumnName_Gold") || (w[1] == "text" && w[2] == "Text_Gold"));
+}
+
 // The gold the first line after the grind that reads the purse expects, or -1.
 int goldExpectedAfter(const std::vector<std::string>& lines, size_t from) {
     for (size_t i = from; i < lines.size(); ++i) {
         const std::vector<std::string> w = words(lines[i]);
-        if (w.size() == 4 && w[0] == "expect" && w[1] == "setting" && w[2] == "ColumnName_Gold") return std::atoi(w[3].c_str());
-        if (w.size() == 4 && w[0] == "expect" && w[1] == "text" && w[2] == "Text_Gold") return std::atoi(w[3].c_str());
+        if (readsThePurse(w)) return std::atoi(w[3].c_str());
     }
     return -1;
 }
@@ -69,6 +73,9 @@ CutScript cutGrinds(const std::string& script, int rounds) {
     };
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::vector<std::string> w = words(lines[i]);
+        // The last round's win pays on top of the purse set before it: the gold is no longer
+        // the script's to the gem.
+        if (cut.grindsCut > 0 && readsThePurse(w)) continue;
         const bool grind = w.size() > 2 && w[0] == "repeat" && std::atoi(w[1].c_str()) >= kGrindRounds;
         if (!grind || rounds <= 0) {
             emit(lines[i], i);
@@ -81,10 +88,8 @@ CutScript cutGrinds(const std::string& script, int rounds) {
             emit(line, i);
         }
         const int gold = goldExpectedAfter(lines, i + 1);
-        for (size_t k = 2; k < w.size(); ++k) {
-            if (w[k] == kCloseThePanel && gold >= 0) emit("set-setting ColumnName_Gold " + std::to_string(gold), i);
-            emit(w[k], i);
-        }
+        if (gold >= 0) emit("set-setting ColumnName_Gold " + std::to_string(gold), i);
+        for (size_t k = 2; k < w.size(); ++k) emit(w[k], i);
     }
     return cut;
 }

@@ -2,9 +2,10 @@
 
 // The play-through's gold grinds (a `repeat` of 50 rounds or more: FindDiff won again and
 // again until a lock can be bought) cut to a few rounds, so that a run with every frame drawn
-// takes minutes rather than hours. The last round kept sets the purse to the gold the script
-// expects after the grind, just before the panel closes, so every later line plays as in the
-// whole script. Every other line is kept as it is.
+// takes minutes rather than hours. The last round kept starts with the purse set to the gold
+// the script expects after the grind, so every lock is bought as in the whole script; that
+// round's win pays a few gems on top, so from the first grind on the lines that check the
+// purse to the gem are left out. Every other line is kept as it is.
 
 #include <string>
 #include <vector>

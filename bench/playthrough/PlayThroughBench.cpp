@@ -5,8 +5,9 @@
 // line that caused it; then every switch of the run (the frame that made it and the half
 // second of entrance after it) and a summary line. Prints figures; never a test.
 //
-//   mirabel_bench_playthrough [--grind-rounds N] [SCRIPT]
+//   mirabel_bench_playthrough [--grind-rounds N] [--print-script] [SCRIPT]
 //
+// --print-script prints the script as played (the grinds cut) and exits.
 // SCRIPT defaults to tests/e2e/play_en.script. Its gold grinds are cut to N rounds each
 // (default 2; 0 plays them whole, about two million frames): GrindCut.h.
 // Engine CPU is the frame less the time spent inside the render device (TimedDevice.h).
@@ -114,13 +115,46 @@ struct SwitchAt {
     std::string text;
 };
 
+std::vector<std::string> parts(const std::string& onScreen) {
+    std::vector<std::string> out;
+    for (size_t from = 0;;) {
+        const size_t plus = onScreen.find(" + ", from);
+        out.push_back(onScreen.substr(from, plus - from));
+        if (plus == std::string::npos) return out;
+        from = plus + 3;
+    }
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : " + ") + n;
+    return out;
+}
+
+// "UIHead: opens UIPromote", "UIEyes: closes UIHuli", or "UIEyes + UIResult -> UISelRole".
+std::string switchText(const std::string& from, const std::string& to) {
+    std::vector<std::string> before = parts(from), after = parts(to), kept, opened, closed;
+    for (const std::string& n : after) {
+        auto it = std::find(before.begin(), before.end(), n);
+        if (it == before.end()) opened.push_back(n);
+        else {
+            kept.push_back(n);
+            before.erase(it);
+        }
+    }
+    closed = before;
+    if (!kept.empty() && closed.empty()) return joined(kept) + ": opens " + joined(opened);
+    if (!kept.empty() && opened.empty()) return joined(kept) + ": closes " + joined(closed);
+    return from + " -> " + to;
+}
+
 std::vector<SwitchAt> switchOfEveryFrame(const Run& run) {
     std::vector<SwitchAt> out(run.frames.size());
     SwitchAt last;
     for (size_t i = 0; i < run.frames.size(); ++i) {
         if (i > 0 && run.frames[i].screen != run.frames[i - 1].screen)
-            last = {static_cast<int>(i), run.names[size_t(run.frames[i - 1].screen)] + " -> " +
-                                             run.names[size_t(run.frames[i].screen)]};
+            last = {static_cast<int>(i),
+                    switchText(run.names[size_t(run.frames[i - 1].screen)], run.names[size_t(run.frames[i].screen)])};
         out[i] = last;
     }
     return out;
@@ -165,17 +199,17 @@ void printSwitches(const Run& run, const std::vector<SwitchAt>& switches) {
     std::vector<std::pair<std::string, Group>> ordered(groups.begin(), groups.end());
     std::sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.second.first < b.second.first; });
     std::printf("\nswitches in the order met (the frame that made it; the %d frames after it; ms):\n", kEntrance);
-    std::printf("| %-64s | times | switch median | switch worst | entrance p95 | entrance worst | engine worst | "
+    std::printf("| %-72s | times | switch median | switch worst | entrance p95 | entrance worst | engine worst | "
                 "frames over |\n",
-                "from -> to");
+                "switch (from -> to, or what opens or closes over what stays)");
     std::printf("|%s|-------|---------------|--------------|--------------|----------------|--------------|--------"
                 "-----|\n",
-                std::string(66, '-').c_str());
+                std::string(74, '-').c_str());
     int switchesOver = 0;
     for (auto& [text, g] : ordered) {
         const bench::Figures made = bench::figures(g.made), entrance = bench::figures(g.entrance);
         switchesOver += g.over > 0 ? 1 : 0;
-        std::printf("| %-64s | %5zu | %13.2f | %12.2f | %12.2f | %14.2f | %12.2f | %11d |\n", text.c_str(),
+        std::printf("| %-72s | %5zu | %13.2f | %12.2f | %12.2f | %14.2f | %12.2f | %11d |\n", text.c_str(),
                     g.made.size(), made.median, made.worst, entrance.p95, entrance.worst, g.worstEngine, g.over);
     }
     std::printf("%zu kinds of switch, %d with a frame over %.1f ms\n", ordered.size(), switchesOver, kFrameBudget);
@@ -205,12 +239,14 @@ void printSummary(const Run& run) {
 
 int main(int argc, char** argv) {
     int rounds = 2;
+    bool printScript = false;
     std::string scriptPath = std::string(MIRABEL_SOURCE_DIR) + "/tests/e2e/play_en.script";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--grind-rounds" && i + 1 < argc) rounds = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--print-script") printScript = true;
         else if (a.compare(0, 1, "-") == 0) {
-            std::fprintf(stderr, "usage: mirabel_bench_playthrough [--grind-rounds N] [SCRIPT]\n");
+            std::fprintf(stderr, "usage: mirabel_bench_playthrough [--grind-rounds N] [--print-script] [SCRIPT]\n");
             return 2;
         } else scriptPath = fs::absolute(a).string();
     }
@@ -220,6 +256,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const playthrough::CutScript script = playthrough::cutGrinds(original, rounds);
+    if (printScript) {
+        std::fputs(script.text.c_str(), stdout);
+        return 0;
+    }
 
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
