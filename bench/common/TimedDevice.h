@@ -1,11 +1,13 @@
 #pragma once
 
-// A render device that hands every call on to the real one and adds up the time spent in it,
-// so that one drawn frame splits into the renderer's part (texture uploads, pixels, present)
-// and the rest: the engine's own CPU (update, decoding on the main thread, traversal, vertex
-// output), the same share a device that draws nothing leaves.
+// A render device that hands every call on to the real one and adds up the main thread's CPU
+// time spent in it, so that one drawn frame splits into the renderer's part (texture uploads,
+// pixels, present) and the rest: the engine's own CPU (update, decoding on the main thread,
+// traversal, vertex output), the share a device that draws nothing leaves. CPU time rather
+// than the clock on the wall, so that the time the thread waits for a core on a busy machine
+// counts in neither part.
 
-#include <chrono>
+#include <time.h>
 
 #include "engine/scene/Renderer.h"
 
@@ -18,11 +20,18 @@ public:
     void setReal(eng::RenderDevice* real) { real_ = real; }
     eng::RenderDevice* real() const { return real_; }
 
-    // Milliseconds spent in the real device since the last call.
+    // CPU milliseconds of this thread spent in the real device since the last call.
     double takeMs() {
-        const double ms = std::chrono::duration<double, std::milli>(spent_).count();
-        spent_ = {};
+        const double ms = spentMs_;
+        spentMs_ = 0;
         return ms;
+    }
+
+    // CPU milliseconds this thread has used.
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     }
 
     void beginFrame(const eng::Color4B& clear) override { timed([&] { real_->beginFrame(clear); }); }
@@ -42,21 +51,18 @@ public:
     void prepareTexture(eng::Texture2D* texture) override { timed([&] { real_->prepareTexture(texture); }); }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     template <class Call>
     auto timed(Call call) -> decltype(call()) {
-        const auto t0 = Clock::now();
         struct Add {
-            Clock::duration& spent;
-            Clock::time_point t0;
-            ~Add() { spent += Clock::now() - t0; }
-        } add{spent_, t0};
+            double& spent;
+            double t0;
+            ~Add() { spent += threadCpuMs() - t0; }
+        } add{spentMs_, threadCpuMs()};
         return call();
     }
 
     eng::RenderDevice* real_;
-    Clock::duration spent_{};
+    double spentMs_ = 0;
 };
 
 }  // namespace bench

@@ -10,7 +10,8 @@
 // --print-script prints the script as played (the grinds cut) and exits.
 // SCRIPT defaults to tests/e2e/play_en.script. Its gold grinds are cut to N rounds each
 // (default 2; 0 plays them whole, about two million frames): GrindCut.h.
-// Engine CPU is the frame less the time spent inside the render device (TimedDevice.h).
+// Frames are timed on the wall clock; engine CPU is the main thread's CPU time in the frame
+// less its CPU time inside the render device (TimedDevice.h).
 
 #include <sched.h>
 #include <unistd.h>
@@ -329,11 +330,12 @@ int main(int argc, char** argv) {
                     director->setRenderDevice(&device);
                 }
                 device.takeMs();  // a screenshot's drawing is no frame's
+                const double cpu0 = bench::TimedDevice::threadCpuMs();
                 const auto t0 = bench::Clock::now();
                 app.step(dt);
                 const double ms = bench::since(t0);
-                const double inDevice = device.takeMs();
-                run.frames.push_back({ms, ms - inDevice, run.nameOf(playthrough::onScreen()), input});
+                const double engineMs = bench::TimedDevice::threadCpuMs() - cpu0 - device.takeMs();
+                run.frames.push_back({ms, engineMs, run.nameOf(playthrough::onScreen()), input});
             });
             registerGameScriptCommands(runner);
             director->setRenderDevice(&device);
