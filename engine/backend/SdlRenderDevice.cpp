@@ -47,7 +47,6 @@ struct DeviceTexture {
     int width, height;
     // The texture as last drawn scaled, at its drawn size (SdlRenderDevice::drawScaledCopy).
     SDL_Texture* scaled = nullptr;
-    int scaledWidth = 0, scaledHeight = 0;
     ScaledKey scaledKey{}, lastKey{};
     unsigned lastFrame = 0;
     bool drawnBefore = false;
@@ -315,7 +314,7 @@ const Vertex* SdlRenderDevice::snappedQuads(Texture2D* texture, const Vertex* ve
 
 // A picture drawn scaled, the same way frame after frame (the title's portraits: 300x440 shown
 // at 198x290), costs the software renderer its scaled drawing of every pixel in every frame,
-// about five times a plain blit. The second frame in a row that draws a texture's only quad
+// about twice a plain blit. The second frame in a row that draws a texture's only quad
 // of a batch at the same size and sub-pixel offset makes a copy of it at its drawn size, drawn
 // by SDL itself (so it covers and samples the very pixels the scaled draw would), and from
 // then on that copy is blitted at one texel per pixel with the quad's colour: the title's idle
@@ -353,7 +352,7 @@ bool SdlRenderDevice::drawScaledCopy(Texture2D* texture, const Vertex* q, BlendM
         Vertex local[4];
         for (int c = 0; c < 4; ++c) local[c] = {key.x[c], key.y[c], Color4B::WHITE, key.u[c], key.v[c]};
         if (!settled || !makeScaledCopy(handle->texture, local, w, h, handle->scaled)) return false;
-        handle->scaledKey = key, handle->scaledWidth = w, handle->scaledHeight = h;
+        handle->scaledKey = key;
     }
     handle->lastKey = key, handle->lastFrame = frames_;
     SDL_Texture* copy = handle->scaled;
