@@ -18,6 +18,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
 
 namespace {
 
@@ -210,6 +212,41 @@ Row dimPanel(const Plan& plan) {
     return row;
 }
 
+// (f) the title's portrait: a 300x440 picture drawn at 198x290 every frame, by SDL's scaled
+// drawing against a blit of the device's copy at the drawn size (SdlRenderDevice::drawScaledCopy).
+Row scaledPicture(const Plan& plan) {
+    eng::HeadlessContext ctx({640, 1136}, {640, 1136});
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = eng::Scene::create();
+    director->runWithScene(scene);
+    std::vector<uint8_t> rgba(300 * 440 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i] = uint8_t(i * 7), rgba[i + 1] = uint8_t(i / 13), rgba[i + 2] = 90, rgba[i + 3] = uint8_t(128 + i % 128);
+    eng::Image image;
+    image.initWithRGBA(300, 440, std::move(rgba));
+    eng::Sprite* portrait = eng::Sprite::createWithTexture(eng::Texture2D::createWithImage(image));
+    portrait->setScale(198.0f / 300.0f);
+    portrait->setPosition(200.3f, 600.6f);
+    scene->addChild(portrait);
+    auto* device = static_cast<eng::SdlRenderDevice*>(ctx.device());
+    SDL_Renderer* renderer = device->sdlRenderer();
+    auto frameWith = [&](bool copies) {
+        device->setScaledCopies(copies);
+        const double t0 = nowMs();
+        director->mainLoop(kDt, true);
+        finishFrame(renderer);
+        return nowMs() - t0;
+    };
+    std::vector<double> copied, scaled;
+    alternate(plan.warmup, plan.rounds, plan.block, [&] { return frameWith(true); }, [&] { return frameWith(false); },
+              copied, scaled);
+    device->setScaledCopies(true);
+    Row row{"(f) 300x440 picture at 198x290: copy vs scaled", "ms"};
+    row.engine = median(copied), row.raw = median(scaled), row.ratio = row.engine / row.raw;
+    row.target = "< 1", row.pass = row.ratio < 1;
+    return row;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,6 +275,7 @@ int main(int argc, char** argv) {
     }
     for (Row& r : emptyFrame(Plan{50, 5 * q, 100})) rows.push_back(r);
     rows.push_back(dimPanel(Plan{10, 5 * q, 20}));
+    rows.push_back(scaledPicture(Plan{10, 5 * q, 20}));
     printTable(rows);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;

@@ -7,6 +7,8 @@
 //   mirabel_bench_screens [repeats]
 //
 // A screen that lands adds a row to kSwitches: the move that leaves, how to tell it arrived.
+// Every dialog, picker and game-over panel is met in the play-through instead
+// (bench/playthrough: its table of switches).
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +25,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
+#include "game/arcade/airjump/miniGameAirJump.h"
+#include "game/arcade/dart/miniGameDart.h"
+#include "game/arcade/finddiff/miniGameFindDiff.h"
+#include "game/arcade/fishing/miniGameFishing.h"
+#include "game/arcade/flybird/miniGameFlyBird.h"
+#include "game/arcade/hamster/miniGameHamster.h"
 #include "game/arcade/jewels/miniGameJewels.h"
 #include "game/arcade/krakout/miniGameKrakout.h"
 #include "game/arcade/miniGameSelector.h"
@@ -101,6 +109,19 @@ struct Switch {
     float waitSeconds;
 };
 
+// The chooser from the title, then the game of that button.
+template <class Game>
+Switch arcadeGame(const char* name, int button) {
+    return {name,
+            [button](eng::Application& app) {
+                open(app, EXECUTE_HEAD);
+                tapNamed("Button_Mini");
+                run(app, 2.0f);
+                tapGame(button);
+            },
+            showing<Game>, 2.0f};
+}
+
 const Switch kSwitches[] = {
     {"logo -> title", [](eng::Application&) { GameManager::getInstance()->execute(EXECUTE_LOGO); }, showing<UIHead>,
      6.0f},
@@ -134,22 +155,14 @@ const Switch kSwitches[] = {
          tapNamed("Button_Mini");
      },
      showing<miniGameSelector>, 2.0f},
-    {"arcade -> Jewels",
-     [](eng::Application& app) {
-         open(app, EXECUTE_HEAD);
-         tapNamed("Button_Mini");
-         run(app, 2.0f);
-         tapGame(0);
-     },
-     showing<miniGameJewels>, 2.0f},
-    {"arcade -> Krakout",
-     [](eng::Application& app) {
-         open(app, EXECUTE_HEAD);
-         tapNamed("Button_Mini");
-         run(app, 2.0f);
-         tapGame(6);
-     },
-     showing<miniGameKrakout>, 2.0f},
+    arcadeGame<miniGameJewels>("arcade -> Jewels", 0),
+    arcadeGame<miniGameHamster>("arcade -> Hamster", 1),
+    arcadeGame<miniGameFlyBird>("arcade -> FlyBird", 2),
+    arcadeGame<miniGameAirJump>("arcade -> AirJump", 3),
+    arcadeGame<miniGameFindDiff>("arcade -> FindDiff", 4),
+    arcadeGame<miniGameFishing>("arcade -> Fishing", 5),
+    arcadeGame<miniGameKrakout>("arcade -> Krakout", 6),
+    arcadeGame<miniGameDart>("arcade -> Dart", 7),
 };
 
 struct Figures {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/backend/SdlRenderDevice.h"
 #include "engine/media/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -136,13 +137,21 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 60 * 8; ++i) app.step(dt);
 
     auto* director = eng::Director::getInstance();
-    std::vector<double> frames, engineCpu;
-    for (int i = 0; i < 300; ++i) {
+    std::vector<double> frames, engineCpu, scaledEveryFrame;
+    auto* sdl = dynamic_cast<eng::SdlRenderDevice*>(director->getRenderDevice());
+    // Blocks of 30 frames alternate: pictures from their copies at the drawn size (as the
+    // game draws), and every scaled picture drawn scaled in every frame (as before the copies).
+    for (int i = 0; i < 600; ++i) {
+        const bool copies = (i / 30) % 2 == 0;
+        if (sdl) sdl->setScaledCopies(copies);
         auto t0 = Clock::now();
         director->getScheduler()->update(dt);
         director->drawScene();
-        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        // The first frames of a block switch over (the copies are made again).
+        if (i % 30 >= 3) (copies ? frames : scaledEveryFrame).push_back(ms);
     }
+    if (sdl) sdl->setScaledCopies(true);
     eng::RenderDevice* real = director->getRenderDevice();
     NullDevice null;
     director->setRenderDevice(&null);
@@ -162,6 +171,8 @@ int main(int argc, char** argv) {
                 median(firstStarts), firstStarts.size());
     std::printf("  last frame to process exit  median %7.1f ms                 (goal <= 5 ms)\n", median(exits));
     std::printf("  title steady frame          median %7.2f ms                 (goal <= 16.7 ms)\n", median(frames));
+    std::printf("  ... pictures drawn scaled   median %7.2f ms                 (every frame, no copies)\n",
+                median(scaledEveryFrame));
     std::printf("  engine CPU in that frame    median %7.3f ms                 (goal <= 1 ms)\n", median(engineCpu));
     std::printf("  draw calls per title frame  %u\n", callsPerFrame);
     return 0;

@@ -31,6 +31,13 @@ constexpr SDL_BlendMode kBlendModes[] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD,
 // no per-pixel conversion.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// A quad's corners relative to the whole pixel at the top-left of its bounds, and its texels:
+// two draws with equal keys cover and sample the same pixels.
+struct ScaledKey {
+    float x[4], y[4], u[4], v[4];
+    bool operator==(const ScaledKey&) const = default;
+};
+
 // A texture can outlive its device (caches survive a test's window); it then only frees
 // this record, since SDL freed the texture with its renderer.
 template <class Liveness>
@@ -38,11 +45,23 @@ struct DeviceTexture {
     SDL_Texture* texture;
     std::shared_ptr<Liveness> owner;
     int width, height;
+    // The texture as last drawn scaled, at its drawn size (SdlRenderDevice::drawScaledCopy).
+    SDL_Texture* scaled = nullptr;
+    ScaledKey scaledKey{}, lastKey{};
+    unsigned lastFrame = 0;
+    bool drawnBefore = false;
+
+    void dropScaled() {
+        if (scaled && owner->alive) SDL_DestroyTexture(scaled);
+        scaled = nullptr;
+        drawnBefore = false;
+    }
 };
 
 template <class Liveness>
 void destroyDeviceTexture(void* handle) {
     auto* t = static_cast<DeviceTexture<Liveness>*>(handle);
+    t->dropScaled();
     if (t->owner->alive) SDL_DestroyTexture(t->texture);
     delete t;
 }
@@ -163,6 +182,7 @@ void SdlRenderDevice::setContentRect(const Rect& pixels) {
 
 void SdlRenderDevice::beginFrame(const Color4B& clear) {
     drawCalls_ = 0;
+    ++frames_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     const bool barred = content_.size.width > 0;
     if (frame_.size.width > 0) {
@@ -221,6 +241,7 @@ void* SdlRenderDevice::textureFor(Texture2D* texture) {
     const DevicePixels* pixels = texture->getDevicePixels();
     if (!pixels) return nullptr;
     if (mine && handle->width == pixels->width && handle->height == pixels->height) {
+        handle->dropScaled();
         if (!uploadPixels(handle->texture, *pixels)) log("texture upload failed: %s", SDL_GetError());
         texture->clearDeviceDirty();
         texture->onUploaded();
@@ -261,6 +282,11 @@ void SdlRenderDevice::drawTriangles(Texture2D* texture, const Vertex* vertices, 
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
+    if (sdlTexture && vertexCount == 4 && isQuadList(indices, 4, indexCount) &&
+        drawScaledCopy(texture, vertices, blend)) {
+        ++drawCalls_;
+        return;
+    }
     if (software_ && pixelSnapping_ && isQuadList(indices, vertexCount, indexCount))
         vertices = snappedQuads(texture, vertices, vertexCount);
     constexpr int stride = int(sizeof(Vertex));
@@ -284,6 +310,85 @@ const Vertex* SdlRenderDevice::snappedQuads(Texture2D* texture, const Vertex* ve
         std::copy(quad, quad + 4, snapped_.begin() + q);
     }
     return copied ? snapped_.data() : vertices;
+}
+
+// A picture drawn scaled, the same way frame after frame (the title's portraits: 300x440 shown
+// at 198x290), costs the software renderer its scaled drawing of every pixel in every frame,
+// about twice a plain blit. The second frame in a row that draws a texture's only quad
+// of a batch at the same size and sub-pixel offset makes a copy of it at its drawn size, drawn
+// by SDL itself (so it covers and samples the very pixels the scaled draw would), and from
+// then on that copy is blitted at one texel per pixel with the quad's colour: the title's idle
+// frame, bench/title ("title steady frame"); mirabel_bench_render row (f). One copy a texture,
+// dropped with it, when it is uploaded again, or replaced when the drawn size settles on
+// another; a scale that changes every frame (a pop-in) never makes one. Only where it is the
+// same picture: one colour over the quad, blended normally or added (a blit of the copy leaves
+// the pixels around the quad as they are), no bigger than the texture, and not already drawn
+// at one texel per pixel (those are blitted as they are, snappedQuads).
+bool SdlRenderDevice::drawScaledCopy(Texture2D* texture, const Vertex* q, BlendMode blend) {
+    if (!software_ || !scaledCopies_ || !offscreens_.empty()) return false;
+    if (blend != BlendMode::Alpha && blend != BlendMode::Additive) return false;
+    for (int c = 1; c < 4; ++c)
+        if (!(q[c].color == q[0].color)) return false;
+    using Handle = DeviceTexture<Liveness>;
+    auto* handle = static_cast<Handle*>(texture->deviceHandle());
+    if (!handle || handle->owner != liveness_) return false;
+    Vertex snapped[4];
+    std::copy(q, q + 4, snapped);
+    if (snapQuadToPixels(snapped, handle->width, handle->height)) return false;
+    float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
+    for (int c = 1; c < 4; ++c) {
+        minX = std::min(minX, q[c].x), maxX = std::max(maxX, q[c].x);
+        minY = std::min(minY, q[c].y), maxY = std::max(maxY, q[c].y);
+    }
+    const float ox = std::floor(minX), oy = std::floor(minY);
+    const int w = int(std::ceil(maxX) - ox), h = int(std::ceil(maxY) - oy);
+    if (w <= 0 || h <= 0 || long(w) * h > long(handle->width) * handle->height) return false;
+    ScaledKey key;
+    for (int c = 0; c < 4; ++c) key.x[c] = q[c].x - ox, key.y[c] = q[c].y - oy, key.u[c] = q[c].u, key.v[c] = q[c].v;
+    if (!(handle->scaled && key == handle->scaledKey)) {
+        // Only a draw that repeats the previous frame's makes a copy.
+        const bool settled = handle->drawnBefore && key == handle->lastKey && handle->lastFrame + 1 == frames_;
+        handle->lastKey = key, handle->lastFrame = frames_, handle->drawnBefore = true;
+        Vertex local[4];
+        for (int c = 0; c < 4; ++c) local[c] = {key.x[c], key.y[c], Color4B::WHITE, key.u[c], key.v[c]};
+        if (!settled || !makeScaledCopy(handle->texture, local, w, h, handle->scaled)) return false;
+        handle->scaledKey = key;
+    }
+    handle->lastKey = key, handle->lastFrame = frames_;
+    SDL_Texture* copy = handle->scaled;
+    SDL_SetTextureBlendMode(copy, kBlendModes[size_t(blend)]);
+    SDL_SetTextureColorMod(copy, q[0].color.r, q[0].color.g, q[0].color.b);
+    SDL_SetTextureAlphaMod(copy, q[0].color.a);
+    const SDL_Rect to{int(ox), int(oy), w, h};
+    SDL_RenderCopy(renderer_, copy, nullptr, &to);
+    ++scaledCopyDraws_;
+    return true;
+}
+
+// Draws the quad (corners relative to the copy's top-left) into a new transparent w x h target
+// with no blending and no colour, so the copy holds the texels the scaled draw would blend.
+bool SdlRenderDevice::makeScaledCopy(SDL_Texture* source, const Vertex local[4], int w, int h, SDL_Texture*& copy) {
+    SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return false;
+    if (SDL_SetRenderTarget(renderer_, made) != 0) {
+        SDL_DestroyTexture(made);
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    constexpr int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    constexpr int stride = int(sizeof(Vertex));
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometryRaw(renderer_, source, &local[0].x, stride, reinterpret_cast<const SDL_Color*>(&local[0].color),
+                          stride, &local[0].u, stride, 4, kQuad, 6, int(sizeof(int)));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // Changing the target resets the viewport and the clip.
+    applyViewport();
+    applyClip();
+    if (copy) SDL_DestroyTexture(copy);
+    copy = made;
+    return true;
 }
 
 // A whole-pixel rectangle of one colour over the headless target is blended here instead of by

@@ -56,6 +56,11 @@ public:
     // Software renderer only: quads that are axis-aligned at one texel per pixel are moved onto
     // whole pixels so that they are blitted (engine/backend/PixelSnap.h). On by default.
     void setPixelSnapping(bool on) { pixelSnapping_ = on; }
+    // Software renderer only: a picture drawn at the same scale frame after frame is blitted
+    // from a copy at its drawn size (drawScaledCopy in the .cpp). On by default.
+    void setScaledCopies(bool on) { scaledCopies_ = on; }
+    // Quads drawn from such a copy since the device was made.
+    unsigned getScaledCopyDraws() const { return scaledCopyDraws_; }
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
@@ -69,11 +74,16 @@ private:
     void drawBackdrop();
     const Vertex* snappedQuads(Texture2D* texture, const Vertex* vertices, int vertexCount);
     bool blendFillQuad(const Vertex* vertices, const int* indices, int indexCount);
+    bool drawScaledCopy(Texture2D* texture, const Vertex* quad, BlendMode blend);
+    bool makeScaledCopy(SDL_Texture* source, const Vertex local[4], int w, int h, SDL_Texture*& copy);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     bool software_ = false;
     bool pixelSnapping_ = true;
+    bool scaledCopies_ = true;
+    unsigned frames_ = 0;
+    unsigned scaledCopyDraws_ = 0;
     std::vector<Vertex> snapped_;
     std::shared_ptr<Liveness> liveness_;
     unsigned drawCalls_ = 0;
