@@ -1,28 +1,20 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# and runs each on a copy of its seed corpus. The targets share FUZZ_TOTAL_SECONDS (default
-# 63) equally; FUZZ_SECONDS sets each target's time instead. FUZZ_TARGETS="a b" runs only
-# those. A crash, leak, time-out or sanitizer report fails the run and leaves the input in
-# <build>/fuzz-artifacts/.
+# in the `sanitize` preset's build (build-sanitize/, shared with the sanitizer suite) and runs
+# each on a copy of its seed corpus. The targets share FUZZ_TOTAL_SECONDS (default 63)
+# equally; FUZZ_SECONDS sets each target's time instead. FUZZ_TARGETS="a b" runs only those.
+# A crash, leak, time-out or sanitizer report fails the run and leaves the input in
+# build-sanitize/fuzz-artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+BUILD=build-sanitize
 JOBS=${JOBS:-$(nproc)}
 read -r -a TARGETS <<<"${FUZZ_TARGETS:-layout plist fnt settings version zip particle language script mgdatas props kit}"
 TOTAL=${FUZZ_TOTAL_SECONDS:-63}
 SECONDS_EACH=${FUZZ_SECONDS:-$(( TOTAL / ${#TARGETS[@]} > 1 ? TOTAL / ${#TARGETS[@]} : 1 ))}
 
-# Debian's RapidJSON trips clang's pointer-overflow check inside its own stack (see
-# cmake/ubsan.supp): that one check is made recoverable and suppressed, every other is fatal.
-SAN="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -fsanitize-recover=pointer-overflow"
-# Line tables are all a crash report needs, and -O1 runs nearly as fast as -O2: together they
-# build the targets in about half the time of -O2 -g.
-cmake -S . -B "$BUILD" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
-  -DMIRABEL_FUZZ=ON -DMIRABEL_SANITIZE=OFF -DMIRABEL_BENCH=OFF \
-  "-DCMAKE_C_FLAGS=$SAN -fsanitize=fuzzer-no-link" "-DCMAKE_CXX_FLAGS=$SAN -fsanitize=fuzzer-no-link" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target "${TARGETS[@]/#/fuzz_}"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$JOBS" --target "${TARGETS[@]/#/fuzz_}"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -12,7 +12,7 @@ using namespace eng;
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000ff, kRed = 0xff0000ff, kBlue = 0x0000ffff;
+using testpics::kBlack, testpics::kRed, testpics::kBlue;
 
 // Untextured quad over device pixels [x0, x1) x [y0, y1).
 void solidQuad(Renderer& r, float x0, float y0, float x1, float y1, Color4B c) {

@@ -11,7 +11,7 @@ using testpics::at;
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000ff, kWhite = 0xffffffff, kRed = 0xff0000ff, kGreen = 0x00ff00ff;
+using testpics::kBlack, testpics::kWhite, testpics::kRed, testpics::kGreen;
 
 Scene* runScene() {
     Scene* scene = Scene::create();

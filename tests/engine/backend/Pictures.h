@@ -9,6 +9,10 @@
 
 namespace testpics {
 
+// Colours as 0xRRGGBBAA.
+inline constexpr uint32_t kBlack = 0x000000ff, kWhite = 0xffffffff, kRed = 0xff0000ff, kGreen = 0x00ff00ff,
+                           kBlue = 0x0000ffff;
+
 // A texture of w x h pixels filled by colourAt(x, y) -> 0xRRGGBBAA (y from the top).
 template <class F>
 eng::Texture2D* makeTexture(int w, int h, F colourAt) {

@@ -4,15 +4,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/TempDir.h"
+#include "support/LogCapture.h"
 
-namespace {
-struct LogCapture {
-    std::vector<std::string> lines;
-    eng::LogSink old = eng::setLogSink([this](const std::string& l) { lines.push_back(l); });
-    LogCapture() { eng::setLogQuiet(true); }
-    ~LogCapture() { eng::setLogQuiet(false); eng::setLogSink(old); }
-};
-}  // namespace
+using testsupport::LogCapture;
 
 TEST(Json, TrivialAndNestedInputParse) {
     for (const char* text : {"{}", "[]", "0", "\"\"", "null", "{\"a\":[1,2,{\"b\":\"c\"}]}", " [ ] "}) {

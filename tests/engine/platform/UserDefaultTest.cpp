@@ -26,6 +26,7 @@ extern "C" void __sanitizer_purge_allocator(void);
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/platform/TempDir.h"
+#include "support/LogCapture.h"
 
 using eng::UserDefault;
 
@@ -249,22 +250,7 @@ TEST_F(UserDefaultTest, SurvivesAThousandKillsAtRandomMoments) {
     RecordProperty("kills_during_write", aborted);
 }
 
-namespace {
-// Collects the engine's log lines while alive, keeping them off the console.
-struct LogCapture {
-    std::vector<std::string> lines;
-    eng::LogSink old;
-    LogCapture() : old(eng::setLogSink([this](const std::string& l) { lines.push_back(l); })) { eng::setLogQuiet(true); }
-    ~LogCapture() {
-        eng::setLogQuiet(false);
-        eng::setLogSink(old);
-    }
-    int count(const std::string& word) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l) { return l.find(word) != std::string::npos; }));
-    }
-};
-}  // namespace
+using testsupport::LogCapture;
 
 // A store that could not be read (as opposed to one read and found damaged) is never moved
 // aside or overwritten: the run plays on in memory and the file's values come back later.

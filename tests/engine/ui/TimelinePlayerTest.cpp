@@ -7,7 +7,7 @@ using namespace eng::ui;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kTick = 1.0f / 60.0f;  // one frame at 60 Hz
 
 TrackDesc track(TrackProperty p, std::vector<Keyframe> keys) {
     TrackDesc t;
@@ -40,7 +40,7 @@ struct Recorder {
 };
 
 void steps(TimelinePlayer& p, int n) {
-    for (int i = 0; i < n; ++i) p.step(kFrame);
+    for (int i = 0; i < n; ++i) p.step(kTick);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ TEST(TimelinePlayer, LoopingCallsLastFrameOncePerPass) {
     steps(p, 10);
     EXPECT_EQ(r.lastFrames, 2);
     // A long step covers whole passes frame by frame.
-    p.step(11 * 3 * kFrame);
+    p.step(11 * 3 * kTick);
     EXPECT_EQ(r.lastFrames, 5);
     EXPECT_TRUE(p.isPlaying());
 }
@@ -183,7 +183,7 @@ TEST(TimelinePlayer, HooksMayStartAnotherAnimation) {
                     if (++lastFrames == 1) p.play("b", true);
                 }});
     p.play("a", false);
-    p.step(100 * kFrame);  // the rest of this step belongs to the old range and is dropped
+    p.step(100 * kTick);  // the rest of this step belongs to the old range and is dropped
     EXPECT_EQ(p.getCurrentFrame(), 20);
     EXPECT_TRUE(p.isPlaying());
     steps(p, 10);

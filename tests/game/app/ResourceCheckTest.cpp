@@ -82,7 +82,7 @@ TEST_F(ResourceCheckTest, NamesTheEssentialFileThatIsDamagedOrMissing) {
         SCOPED_TRACE(std::string(c.file) + (c.damage == Damage::Remove ? " removed" : " damaged"));
         ResourceCheck::Fault fault = checkWith(c.file, c.damage);
         EXPECT_EQ(fault.file, c.named) << fault.why;
-        if (*c.named) EXPECT_FALSE(fault.why.empty());
+        if (*c.named) { EXPECT_FALSE(fault.why.empty()); }
     }
 }
 

@@ -12,10 +12,10 @@
 #include "game/host/DataFolderLock.h"
 
 namespace {
-using Outcome = DataFolderLock::Outcome;
+using LockOutcome = DataFolderLock::Outcome;
 
 // What a child process gets when it tries the folder.
-Outcome tryInChild(const std::string& folder) {
+LockOutcome tryInChild(const std::string& folder) {
     pid_t pid = ::fork();
     if (pid == 0) {
         DataFolderLock lock;
@@ -24,7 +24,7 @@ Outcome tryInChild(const std::string& folder) {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return static_cast<Outcome>(WEXITSTATUS(status));
+    return static_cast<LockOutcome>(WEXITSTATUS(status));
 }
 
 // A child that takes the folder, says so through the pipe, and holds it until it is killed.
@@ -36,7 +36,7 @@ pid_t holdInChild(const std::string& folder) {
         ::close(ready[0]);
         DataFolderLock lock;
         std::string error;
-        char held = lock.acquire(folder, error) == Outcome::Held ? 'y' : 'n';
+        char held = lock.acquire(folder, error) == LockOutcome::Held ? 'y' : 'n';
         if (::write(ready[1], &held, 1) != 1) ::_exit(1);
         for (;;) ::pause();
     }
@@ -53,12 +53,12 @@ TEST(DataFolderLock, OneProcessAtATimeOnAFolder) {
     std::string error;
     {
         DataFolderLock lock;
-        ASSERT_EQ(lock.acquire(dir.path(), error), Outcome::Held) << error;
+        ASSERT_EQ(lock.acquire(dir.path(), error), LockOutcome::Held) << error;
         EXPECT_TRUE(std::filesystem::exists(dir / DataFolderLock::kFileName));
-        EXPECT_EQ(tryInChild(dir.path()), Outcome::Taken);
-        EXPECT_EQ(tryInChild(other.path()), Outcome::Held) << "another folder is another lock";
+        EXPECT_EQ(tryInChild(dir.path()), LockOutcome::Taken);
+        EXPECT_EQ(tryInChild(other.path()), LockOutcome::Held) << "another folder is another lock";
     }
-    EXPECT_EQ(tryInChild(dir.path()), Outcome::Held) << "released when the holder lets go";
+    EXPECT_EQ(tryInChild(dir.path()), LockOutcome::Held) << "released when the holder lets go";
 }
 
 TEST(DataFolderLock, AKilledHolderLetsGo) {
@@ -67,15 +67,15 @@ TEST(DataFolderLock, AKilledHolderLetsGo) {
     ASSERT_GT(holder, 0);
     DataFolderLock lock;
     std::string error;
-    EXPECT_EQ(lock.acquire(dir.path(), error), Outcome::Taken);
+    EXPECT_EQ(lock.acquire(dir.path(), error), LockOutcome::Taken);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    EXPECT_EQ(lock.acquire(dir.path(), error), Outcome::Held) << error;
+    EXPECT_EQ(lock.acquire(dir.path(), error), LockOutcome::Held) << error;
 }
 
 TEST(DataFolderLock, AFolderWithoutRoomForTheFileIsNoLock) {
     DataFolderLock lock;
     std::string error;
-    EXPECT_EQ(lock.acquire("/nonexistent/mirabel-data", error), Outcome::Unavailable);
+    EXPECT_EQ(lock.acquire("/nonexistent/mirabel-data", error), LockOutcome::Unavailable);
     EXPECT_NE(error.find("mirabel.lock"), std::string::npos) << error;
 }

@@ -93,8 +93,8 @@ TEST_F(RequestGateTest, OnlyConfiguredServersAreAskedWhateverTheFilesName) {
                                  [](const auto& r) { return r.path.rfind("//AdvertiseInterface/request", 0) == 0; });
         };
         EXPECT_EQ(houseAds() > 0, c.mode == Configured && c.cacheNamesHome);
-        if (c.mode == Configured) EXPECT_EQ(gateLines(foreignOrigin), 1u);
-        if (c.mode != Configured && c.cacheNamesHome) EXPECT_EQ(gateLines(homeOrigin), 1u);
+        if (c.mode == Configured) { EXPECT_EQ(gateLines(foreignOrigin), 1u); }
+        if (c.mode != Configured && c.cacheNamesHome) { EXPECT_EQ(gateLines(homeOrigin), 1u); }
         resetKit();
         std::filesystem::remove(dataPath(ZenoAdsControl::kSettingsFile));
     }

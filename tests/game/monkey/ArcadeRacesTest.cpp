@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MonkeyFixture.h"
+#include "SceneQueries.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -18,14 +19,6 @@
 #include "game/screens/UISelRole.h"
 
 namespace {
-template <class T>
-T* inArcade() {
-    eng::Layer* root = miniGameShared::getInstance()->getGlobalLayer();
-    if (!root) return nullptr;
-    for (eng::Node* child : root->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
 
 // Sprites of the game that show no picture: what a released sheet leaves behind.
 int blankSprites(const eng::Node* node) {

@@ -9,17 +9,13 @@
 
 #include "MonkeyFixture.h"
 #include "MonkeyScreens.h"
+#include "SceneQueries.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
 namespace {
 
-bool shownWithAncestors(const eng::Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
 
 eng::Vec2 worldCentre(const eng::Node* node) {
     const eng::Size s = node->getContentSize();

@@ -1,4 +1,5 @@
 #include "MonkeyFixture.h"
+#include "SceneQueries.h"
 
 #include <functional>
 #include <typeinfo>
@@ -25,12 +26,6 @@
 
 namespace {
 constexpr size_t kHistoryLines = 40;
-
-bool shownWithAncestors(const eng::Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
 }  // namespace
 
 void MonkeyFixture::SetUp() {

@@ -1,4 +1,5 @@
 #include "MonkeyScreens.h"
+#include "SceneQueries.h"
 
 #include <map>
 #include <utility>
@@ -33,17 +34,6 @@
 namespace {
 using Open = std::function<bool(MonkeyFixture&, std::string&)>;
 
-template <class T>
-T* childOf(eng::Node* parent) {
-    if (!parent) return nullptr;
-    for (eng::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
-template <class T>
-T* inArcade() {
-    return childOf<T>(miniGameShared::getInstance()->getGlobalLayer());
-}
 eng::Scene* running() { return eng::Director::getInstance()->getRunningScene(); }
 
 // Lets game time pass until the screen is up (its entrance may take seconds).
