@@ -57,7 +57,7 @@ void GameManager::onBackKey() {
 void GameManager::execute(int type, void* data) {
     ScreenFactory factory = screenFactoryFor(type);
     if (!factory) {
-        eng::log("GameManager: screen %d is not built yet", type);
+        eng::log("GameManager: no screen has the number %d", type);
         return;
     }
     if (current_) {

@@ -11,7 +11,7 @@ namespace {
 template <class Screen>
 BaseLayer* make(void* data) { return Screen::create(data); }
 
-// Indexed by ExecuteType; screens not built yet have no factory.
+// Indexed by ExecuteType.
 const std::array<BaseLayer* (*)(void*), 4> kBuiltIn = {
     &make<UILogo>,
     &make<UIHead>,
