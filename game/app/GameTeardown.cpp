@@ -18,18 +18,18 @@
 
 void tearDownGame() {
     // The kit first: its views and requests point into screens and the director.
-    ZenoKit::shutdown();
-    miniGameShared::destroyInstance();
-    GameManager::destroyInstance();
+    ZenoKit::reset();
+    miniGameShared::reset();
+    GameManager::reset();
     eng::AutoreleasePool::getInstance().clear();
     // The scene, then the texture, sheet and animation caches, go with the director.
     eng::Director::reset();
-    LayerManager::destroyInstance();
+    LayerManager::reset();
     eng::HttpClient::destroyInstance();
     eng::BMFont::purgeCache();
     LocaLanguage::reset();
     EyesData::reset();
-    HostBridge::getInstance().unregisterAll();
+    HostBridge::reset();
     eng::AudioEngine::end();
     eng::UserDefault::getInstance()->flush();
     eng::UserDefault::reset();

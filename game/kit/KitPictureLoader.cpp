@@ -13,6 +13,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TextureCache.h"
+#include "game/services/SingleInstance.h"
 
 namespace {
 enum class Kind { Unknown, Png, Jpeg, Webp, Tiff, Gif };
@@ -144,19 +145,11 @@ void KitPictureLoader::Core::deliver(Result& r) {
     if (w.done) w.done(r.ok);
 }
 
-namespace {
-std::unique_ptr<KitPictureLoader>& holder() {
-    static std::unique_ptr<KitPictureLoader> instance;
-    return instance;
-}
-}  // namespace
-
 KitPictureLoader& KitPictureLoader::getInstance() {
-    if (!holder()) holder().reset(new KitPictureLoader());
-    return *holder();
+    return *SingleInstance<KitPictureLoader>::get([] { return new KitPictureLoader(); });
 }
 
-void KitPictureLoader::destroyInstance() { holder().reset(); }
+void KitPictureLoader::reset() { SingleInstance<KitPictureLoader>::reset(); }
 
 bool KitPictureLoader::checkBytes(const std::vector<uint8_t>& bytes, std::string& why) {
     if (bytes.size() > kMaxBytes) {

@@ -31,17 +31,17 @@ void ZenoKit::start(AppDelegate* app) {
     if (app) app->setKitHooks(&getInstance());
 }
 
-void ZenoKit::shutdown() {
+void ZenoKit::reset() {
     if (AppDelegate* app = AppDelegate::getInstance())
         if (app->getKitHooks() == &getInstance()) app->setKitHooks(nullptr);
     ZenoNetwork::cancelAll();
     ZenoDownloader::cancelAllDownloader();
-    ZenoRecommendControl::destroyInstance();
-    ZenoAdsControl::destroyInstance();
-    ZenoBaseManagement::destroyInstance();
-    KitPictureLoader::destroyInstance();
+    ZenoRecommendControl::reset();
+    ZenoAdsControl::reset();
+    ZenoBaseManagement::reset();
+    KitPictureLoader::reset();
     kitpictures::reset();
-    ZenoUserDefault::destroyInstance();
+    ZenoUserDefault::reset();
     Upgrade::destroyInstance();
 }
 

@@ -11,7 +11,7 @@ public:
     static void start(AppDelegate* app);
     static ZenoKit& getInstance();
     // Drops every kit singleton, the content update and pending requests (tests, shutdown).
-    static void shutdown();
+    static void reset();
 
     void setBannerViewParent(eng::Node* parent) override;
     void setBannerViewPosMode(int mode) override;

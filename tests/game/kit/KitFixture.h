@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/platform/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/kit/KitSettings.h"
 #include "game/kit/ZenoKit.h"
 #include "game/kit/ZenoBaseManagement.h"
@@ -21,7 +23,7 @@ protected:
         GameFixture::TearDown();
     }
     virtual void resetKit() {
-        ZenoKit::shutdown();
+        ZenoKit::reset();
         eng::HttpClient::destroyInstance();
         unsetenv("MIRABEL_KIT_SERVER");
         KitSettings::getInstance().reload();
@@ -50,4 +52,14 @@ public:
     }
 
 protected:
+};
+
+// KitFixture with an empty scene running: the kit's views and timers need one.
+class KitSceneFixture : public KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        eng::Director::getInstance()->runWithScene(eng::Scene::create());
+        ctx().step();
+    }
 };
