@@ -145,8 +145,18 @@ void KitPictureLoader::Core::deliver(Result& r) {
     if (w.done) w.done(r.ok);
 }
 
+namespace {
+// A run that ends without the teardown (the desktop shell) still lets the caches' last queued
+// writes reach the disk: made after the first loader, so it goes before what the loader used.
+struct FinishAtExit {
+    ~FinishAtExit() { KitPictureLoader::reset(); }
+};
+}  // namespace
+
 KitPictureLoader& KitPictureLoader::getInstance() {
-    return *SingleInstance<KitPictureLoader>::get([] { return new KitPictureLoader(); });
+    KitPictureLoader* loader = SingleInstance<KitPictureLoader>::get([] { return new KitPictureLoader(); });
+    static FinishAtExit finisher;
+    return *loader;
 }
 
 void KitPictureLoader::reset() { SingleInstance<KitPictureLoader>::reset(); }
