@@ -102,7 +102,7 @@ void tickAndMerge(int runs) {
 
     Figures merge;
     for (int i = 0; i < runs * 50; ++i) {
-        ZenoRecommendControl::destroyInstance();
+        ZenoRecommendControl::reset();
         auto* fresh = ZenoRecommendControl::getInstance();
         std::string feed = feedOf(100, i);
         auto t0 = Clock::now();
@@ -158,12 +158,12 @@ bool kitStart(const std::string& dataDir, const std::string& origin, Figures& fr
         std::this_thread::sleep_until(f0 + std::chrono::microseconds(16667));
     }
     bool updated = eng::FileUtils::getInstance()->isFileExist(dataDir + "/download/Promote_Data.json");
-    ZenoKit::shutdown();
+    ZenoKit::reset();
     Upgrade::destroyInstance();
     eng::HttpClient::destroyInstance();
-    GameManager::destroyInstance();
+    GameManager::reset();
     eng::AutoreleasePool::getInstance().clear();
-    LayerManager::destroyInstance();
+    LayerManager::reset();
     return updated;
 }
 }  // namespace
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
         if (!app.init()) return 1;
         eng::Director::getInstance()->runWithScene(eng::Scene::create());
         tickAndMerge(runs);
-        ZenoKit::shutdown();
+        ZenoKit::reset();
     }
 
     std::string portFile = dir + "/port";

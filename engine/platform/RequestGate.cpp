@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/base/Log.h"
+
 namespace eng {
 namespace {
 RequestGate& gate() {
@@ -21,7 +23,9 @@ void setRequestGate(RequestGate rule) {
 
 bool isRequestAllowed(const std::string& url) {
     std::lock_guard<std::mutex> lock(gateMutex());
-    return !gate() || gate()(url);
+    if (gate()) return gate()(url);
+    log("request gate: none installed, %s refused", url.c_str());
+    return false;
 }
 
 }  // namespace eng

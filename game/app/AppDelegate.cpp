@@ -140,18 +140,18 @@ void AppDelegate::showInterAD() {
     bool shown = false;
     if (!kitAd) shown = showPlatformInterAd();
     else if (kit_) shown = kit_->showFullScreenAd();
-    else eng::log("kit full-screen ad is not built yet");
+    else eng::log("no kit attached: no kit full-screen ad");
     if (shown) lastFullScreenAdAt_ = now;
 }
 
 void AppDelegate::showTriangleRecommendLayer(eng::Node* parent, int zOrder) {
     if (kit_) kit_->showTriangleRecommendLayer(parent, zOrder);
-    else eng::log("corner promotion view is not built yet");
+    else eng::log("no kit attached: no corner promotion view");
 }
 
 void AppDelegate::showQuitRecommendLayer(eng::Node* parent, int zOrder, eng::EventListenerKeyboard* keyboard) {
     if (kit_) kit_->showQuitRecommendLayer(parent, zOrder, keyboard);
-    else eng::log("quit dialog is not built yet");
+    else eng::log("no kit attached: no quit dialog");
 }
 
 void AppDelegate::setAdView(bool visible, eng::Node* parent) {

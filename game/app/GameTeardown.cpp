@@ -20,19 +20,19 @@
 void tearDownGame() {
     // The kit and the content update first: their views and requests point into screens and
     // the director.
-    ZenoKit::shutdown();
+    ZenoKit::reset();
     Upgrade::destroyInstance();
-    miniGameShared::destroyInstance();
-    GameManager::destroyInstance();
+    miniGameShared::reset();
+    GameManager::reset();
     eng::AutoreleasePool::getInstance().clear();
     // The scene, then the texture, sheet and animation caches, go with the director.
     eng::Director::reset();
-    LayerManager::destroyInstance();
+    LayerManager::reset();
     eng::HttpClient::destroyInstance();
     eng::BMFont::purgeCache();
     LocaLanguage::reset();
     EyesData::reset();
-    HostBridge::getInstance().unregisterAll();
+    HostBridge::reset();
     eng::AudioEngine::end();
     eng::UserDefault::getInstance()->flush();
     eng::UserDefault::reset();

@@ -10,7 +10,7 @@ void HostBridge::registerMethod(const std::string& className, const std::string&
     methods_[{className, name, signature}] = std::move(method);
 }
 
-void HostBridge::unregisterAll() { methods_.clear(); }
+void HostBridge::reset() { getInstance().methods_.clear(); }
 
 const HostBridge::Method* HostBridge::findMethod(const std::string& className, const std::string& name,
                                                  const std::string& signature) const {

@@ -21,7 +21,8 @@ public:
 
     void registerMethod(const std::string& className, const std::string& name, const std::string& signature,
                         Method method);
-    void unregisterAll();
+    // Forgets every method (tests, teardown).
+    static void reset();
     // Null when the host has no such method.
     const Method* findMethod(const std::string& className, const std::string& name,
                              const std::string& signature) const;

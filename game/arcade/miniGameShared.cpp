@@ -19,22 +19,21 @@
 #include "game/arcade/miniGameSelector.h"
 #include "game/arcade/miniSound.h"
 #include "game/frame/KeyboardHold.h"
+#include "game/services/SingleInstance.h"
 
 namespace {
-eng::RefPtr<miniGameShared>& instanceSlot() {
-    static eng::RefPtr<miniGameShared> instance;
-    return instance;
-}
 constexpr int kRootZOrder = 9999;
 }  // namespace
 
 miniGameShared* miniGameShared::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot = eng::createRef<miniGameShared>();
-    return slot.get();
+    return SingleInstance<miniGameShared>::get([] {
+        miniGameShared* shared = eng::createRef<miniGameShared>();
+        shared->retain();
+        return shared;
+    });
 }
 
-void miniGameShared::destroyInstance() { instanceSlot().reset(); }
+void miniGameShared::reset() { SingleInstance<miniGameShared>::reset(); }
 
 miniGameShared::~miniGameShared() = default;
 

@@ -22,7 +22,7 @@ public:
 
     static miniGameShared* getInstance();
     // Drops the singleton (tests); an open arcade stays in its scene.
-    static void destroyInstance();
+    static void reset();
     ~miniGameShared() override;
 
     virtual eng::Layer* getGlobalLayer() const;

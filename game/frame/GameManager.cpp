@@ -9,24 +9,17 @@
 #include "game/frame/LayerManager.h"
 #include "game/frame/ScreenFactory.h"
 #include "game/services/PlumeHelper.h"
-
-namespace {
-GameManager* gInstance = nullptr;
-}
+#include "game/services/SingleInstance.h"
 
 GameManager* GameManager::getInstance() {
-    if (!gInstance) {
-        gInstance = new GameManager();
-        gInstance->init();
-    }
-    return gInstance;
+    return SingleInstance<GameManager>::get([] {
+        auto* manager = new GameManager();
+        manager->init();
+        return manager;
+    });
 }
 
-void GameManager::destroyInstance() {
-    GameManager* instance = gInstance;
-    gInstance = nullptr;
-    if (instance) instance->release();
-}
+void GameManager::reset() { SingleInstance<GameManager>::reset(); }
 
 // The back-key listener is attached to the manager and leaves the dispatcher with it.
 GameManager::~GameManager() = default;
@@ -57,7 +50,7 @@ void GameManager::onBackKey() {
 void GameManager::execute(int type, void* data) {
     ScreenFactory factory = screenFactoryFor(type);
     if (!factory) {
-        eng::log("GameManager: screen %d is not built yet", type);
+        eng::log("GameManager: no screen has the number %d", type);
         return;
     }
     if (current_) {

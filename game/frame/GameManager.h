@@ -26,7 +26,7 @@ class GameManager : public eng::Layer {
 public:
     static GameManager* getInstance();
     // Drops the singleton (tests); the scene it is in keeps its own reference.
-    static void destroyInstance();
+    static void reset();
 
     // A new scene holding the manager, with the back-key listener installed.
     static eng::Scene* scene();

@@ -3,21 +3,13 @@
 #include <algorithm>
 
 #include "game/frame/BaseLayer.h"
-
-namespace {
-LayerManager* gInstance = nullptr;
-}
+#include "game/services/SingleInstance.h"
 
 LayerManager* LayerManager::getInstance() {
-    if (!gInstance) gInstance = new LayerManager();
-    return gInstance;
+    return SingleInstance<LayerManager>::get([] { return new LayerManager(); });
 }
 
-void LayerManager::destroyInstance() {
-    LayerManager* instance = gInstance;
-    gInstance = nullptr;
-    if (instance) instance->release();
-}
+void LayerManager::reset() { SingleInstance<LayerManager>::reset(); }
 
 LayerManager::~LayerManager() {
     std::vector<BaseLayer*> layers;

@@ -12,7 +12,7 @@ class LayerManager : public eng::Ref {
 public:
     static LayerManager* getInstance();
     // Drops the registry and the references it holds (tests, shutdown).
-    static void destroyInstance();
+    static void reset();
 
     void addLayer(BaseLayer* layer);
     // Removes the first occurrence; a layer that is not registered is ignored.

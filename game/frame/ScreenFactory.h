@@ -17,7 +17,7 @@ struct ScreenRow {
 using ScreenRows = std::array<ScreenRow, 4>;
 void installScreenRows(const ScreenRows& rows);
 
-// Creates the top screen of an ExecuteType; empty for a type without a screen.
+// Creates the top screen of an ExecuteType; empty for a number that names no screen.
 using ScreenFactory = std::function<BaseLayer*(void* data)>;
 ScreenFactory screenFactoryFor(int type);
 // Starts decoding the pictures of an ExecuteType's screen (nothing for a screen without a

@@ -7,15 +7,12 @@
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "game/services/SingleInstance.h"
 #include "game/services/TRUserData.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-Upgrade*& slot() {
-    static Upgrade* instance = nullptr;
-    return instance;
-}
 std::unique_ptr<eng::AssetUpdateManager>& manager() {
     static std::unique_ptr<eng::AssetUpdateManager> instance;
     return instance;
@@ -70,16 +67,12 @@ void moveAside() {
 }  // namespace
 
 Upgrade* Upgrade::getInstance() {
-    if (!slot()) slot() = new Upgrade();
-    return slot();
+    return SingleInstance<Upgrade>::get([] { return new Upgrade(); });
 }
 
 void Upgrade::destroyInstance() {
     manager().reset();
-    if (Upgrade* u = slot()) {
-        slot() = nullptr;
-        u->release();
-    }
+    SingleInstance<Upgrade>::reset();
     titleReachedThisRun() = false;
 }
 
@@ -152,10 +145,7 @@ void Upgrade::onSuccess() {
 
 void Upgrade::finish() {
     if (manager()) manager()->setDelegate(nullptr);
-    if (slot() == this) {
-        slot() = nullptr;
-        release();
-    }
+    if (SingleInstance<Upgrade>::peek() == this) SingleInstance<Upgrade>::reset();
 }
 
 void Upgrade::useDownloadFolder() {

@@ -12,7 +12,8 @@
 class Upgrade : public eng::Ref, public eng::AssetUpdateDelegate {
 public:
     static Upgrade* getInstance();
-    // Drops the singleton and the update manager (tests).
+    // Drops the singleton and the update manager (tests, teardown); named apart from the
+    // reset() below, which makes the download folder again.
     static void destroyInstance();
 
     // updateOrigin: the update server's origin, empty when none is configured or the run is

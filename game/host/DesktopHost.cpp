@@ -54,7 +54,7 @@ void DesktopHost::install(const Options& options) {
 }
 
 void DesktopHost::uninstall() {
-    HostBridge::getInstance().unregisterAll();
+    HostBridge::reset();
     if (!options_.openLinks) eng::Device::setUrlOpener(nullptr);
     if (AppDelegate* app = AppDelegate::getInstance()) app->setUrlGate(nullptr);
     gateProceed_ = nullptr;

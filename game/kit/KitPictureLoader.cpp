@@ -13,6 +13,7 @@
 #include "engine/platform/MainThread.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TextureCache.h"
+#include "game/services/SingleInstance.h"
 
 namespace {
 enum class Kind { Unknown, Png, Jpeg, Webp, Tiff, Gif };
@@ -145,18 +146,20 @@ void KitPictureLoader::Core::deliver(Result& r) {
 }
 
 namespace {
-std::unique_ptr<KitPictureLoader>& holder() {
-    static std::unique_ptr<KitPictureLoader> instance;
-    return instance;
-}
+// A run that ends without the teardown (the desktop shell) still lets the caches' last queued
+// writes reach the disk: made after the first loader, so it goes before what the loader used.
+struct FinishAtExit {
+    ~FinishAtExit() { KitPictureLoader::reset(); }
+};
 }  // namespace
 
 KitPictureLoader& KitPictureLoader::getInstance() {
-    if (!holder()) holder().reset(new KitPictureLoader());
-    return *holder();
+    KitPictureLoader* loader = SingleInstance<KitPictureLoader>::get([] { return new KitPictureLoader(); });
+    static FinishAtExit finisher;
+    return *loader;
 }
 
-void KitPictureLoader::destroyInstance() { holder().reset(); }
+void KitPictureLoader::reset() { SingleInstance<KitPictureLoader>::reset(); }
 
 bool KitPictureLoader::checkBytes(const std::vector<uint8_t>& bytes, std::string& why) {
     if (bytes.size() > kMaxBytes) {

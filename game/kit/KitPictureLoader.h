@@ -17,7 +17,7 @@ class Texture2D;
 // Threads: the worker is given plain data only (a job number, a path, bytes) and posts plain
 // results back through the main-thread queue. Every callback, and so every reference-counted
 // object a callback holds, stays on the main thread in a table keyed by the job number; a
-// result whose entry is gone (destroyInstance) is dropped.
+// result whose entry is gone (reset) is dropped.
 class KitPictureLoader {
 public:
     static constexpr size_t kMaxBytes = 2u << 20;
@@ -29,7 +29,7 @@ public:
 
     static KitPictureLoader& getInstance();
     // Waits for the worker and drops every pending result (tests, shutdown).
-    static void destroyInstance();
+    static void reset();
 
     // The texture of a picture in the cache folder once decoded; null while it is being
     // decoded (the call starts that) or when it was rejected.

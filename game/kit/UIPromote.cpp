@@ -168,42 +168,20 @@ void UIPromote::greyOut(eng::ui::Widget* button) {
 }
 
 void UIPromote::createInAnimate(eng::Vec2 start) {
-    start_ = start;
     eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    if (!frame || !frame->getParent()) return;
     // (W/2, 120) is a window point measured from the top: the frame hangs from it by its top.
     eng::Size win = eng::Director::getInstance()->getWinSize();
-    eng::Vec2 target = frame->getParent()->convertToNodeSpace({win.width / 2, win.height - 120});
-    frame->setPosition(frame->getParent()->convertToNodeSpace(start));
-    frame->runAction(eng::Sequence::create(
-        {eng::EaseExponentialIn::create(eng::Spawn::create({eng::ScaleTo::create(0.5f, 1.0f), eng::MoveTo::create(0.5f, target)})),
-         PlumeHelper::createReboundAnimate()}));
-    if (eng::Node* parent = layout_->findWithByName("Panel_Parent"))
-        parent->runAction(eng::EaseExponentialIn::create(eng::FadeTo::create(0.5f, 180)));
+    flight_.flyIn(layout_, start, eng::Vec2{win.width / 2, win.height - 120});
+    if (!frame || !frame->getParent()) return;
     if (app()) app()->showTriangleRecommendLayer(this, 999);
 }
 
-void UIPromote::createOutAnimate() {
-    if (closing_) return;
-    closing_ = true;
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    if (!frame || !frame->getParent()) {
-        removeFromParentAndCleanup(true);
-        return;
-    }
-    eng::Vec2 back = frame->getParent()->convertToNodeSpace(start_);
-    frame->stopAllActions();
-    frame->runAction(eng::Sequence::create(
-        {eng::EaseExponentialIn::create(eng::Spawn::create({eng::ScaleTo::create(0.5f, 0.0f), eng::MoveTo::create(0.5f, back)})),
-         eng::CallFunc::create([this] { removeFromParentAndCleanup(true); })}));
-    if (eng::Node* parent = layout_->findWithByName("Panel_Parent"))
-        parent->runAction(eng::EaseExponentialIn::create(eng::FadeTo::create(0.5f, 0)));
-}
+void UIPromote::createOutAnimate() { flight_.close(this, layout_); }
 
 void UIPromote::backKeyPressed() { createOutAnimate(); }
 
 void UIPromote::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) {
-    if (type != TouchType::ENDED || closing_) return;
+    if (type != TouchType::ENDED || flight_.isClosing()) return;
     if (name == "Button_Close") {
         backKeyPressed();
         return;

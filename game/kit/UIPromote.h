@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/frame/BaseLayer.h"
+#include "game/frame/DialogFlight.h"
 
 class BaseNode;
 
@@ -41,6 +42,5 @@ private:
     void addGemCount(eng::ui::Widget* row, int gems);
 
     BaseNode* layout_ = nullptr;
-    eng::Vec2 start_;
-    bool closing_ = false;
+    DialogFlight flight_;
 };

@@ -24,6 +24,7 @@
 #include "game/kit/ZenoCrypto.h"
 #include "game/kit/ZenoDownloader.h"
 #include "game/kit/ZenoKitFiles.h"
+#include "game/services/SingleInstance.h"
 
 namespace {
 constexpr const char* kTickKey = "ZenoAdsControl::onSecondEvent";
@@ -31,10 +32,6 @@ constexpr const char* kHouseAd = "ZenoAd";
 constexpr int kTag = 101;
 constexpr size_t kMaxXmlBytes = 256u << 10;
 
-ZenoAdsControl*& slot() {
-    static ZenoAdsControl* instance = nullptr;
-    return instance;
-}
 
 std::string attr(const tinyxml2::XMLElement* e, const char* name) {
     const char* v = e->Attribute(name);
@@ -79,18 +76,14 @@ std::string withSizeInPath(std::string server, const std::string& wh) {
 }  // namespace
 
 ZenoAdsControl* ZenoAdsControl::getInstance() {
-    if (!slot()) {
-        slot() = new ZenoAdsControl();
-        slot()->init();
-    }
-    return slot();
+    return SingleInstance<ZenoAdsControl>::get([] {
+        auto* control = new ZenoAdsControl();
+        control->init();
+        return control;
+    });
 }
 
-void ZenoAdsControl::destroyInstance() {
-    ZenoAdsControl* c = slot();
-    slot() = nullptr;
-    if (c) c->release();
-}
+void ZenoAdsControl::reset() { SingleInstance<ZenoAdsControl>::reset(); }
 
 ZenoAdsControl::ZenoAdsControl() {
     RefreshInterval_ = 60.0f;

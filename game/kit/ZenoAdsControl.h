@@ -28,7 +28,7 @@ enum ZenoAdsSizes { kZenoAdsBanner = 0, kZenoAdsFullScreen = 1 };
 class ZenoAdsControl : public eng::Ref {
 public:
     static ZenoAdsControl* getInstance();
-    static void destroyInstance();
+    static void reset();
     virtual bool init() { return true; }
     ~ZenoAdsControl() override;
 

@@ -17,14 +17,11 @@
 #include "game/kit/ZenoNetwork.h"
 #include "game/kit/ZenoStrUtils.h"
 #include "game/kit/ZenoUserDefault.h"
+#include "game/services/SingleInstance.h"
 
 namespace {
 ENG_ASSET_FILES(kKitBaseFiles, ZenoBaseManagement::kConfigFile);
 
-ZenoBaseManagement*& slot() {
-    static ZenoBaseManagement* instance = nullptr;
-    return instance;
-}
 
 using Setter = void (ZenoBaseManagement::*)(std::string);
 // Elements of a "Zeno" block and the property each one sets.
@@ -55,15 +52,10 @@ ZenoBaseManagement* createInstance() {
 }
 
 ZenoBaseManagement* ZenoBaseManagement::getInstance() {
-    if (!slot()) slot() = createInstance();
-    return slot();
+    return SingleInstance<ZenoBaseManagement>::get([] { return createInstance(); });
 }
 
-void ZenoBaseManagement::destroyInstance() {
-    ZenoBaseManagement* m = slot();
-    slot() = nullptr;
-    if (m) m->release();
-}
+void ZenoBaseManagement::reset() { SingleInstance<ZenoBaseManagement>::reset(); }
 
 ZenoBaseManagement::~ZenoBaseManagement() {
     if (tickScheduled_)

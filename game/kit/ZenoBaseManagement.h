@@ -16,7 +16,7 @@ class ZenoBaseManagement : public eng::Ref {
 public:
     static ZenoBaseManagement* getInstance();
     // Drops the instance and its tick (tests).
-    static void destroyInstance();
+    static void reset();
 
     ~ZenoBaseManagement() override;
     virtual bool init() { return true; }

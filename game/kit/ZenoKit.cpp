@@ -30,17 +30,17 @@ void ZenoKit::start(HostCalls* app) {
     if (app) app->setKitHooks(&getInstance());
 }
 
-void ZenoKit::shutdown() {
+void ZenoKit::reset() {
     if (HostCalls* app = HostCalls::getInstance())
         if (app->getKitHooks() == &getInstance()) app->setKitHooks(nullptr);
     ZenoNetwork::cancelAll();
     ZenoDownloader::cancelAllDownloader();
-    ZenoRecommendControl::destroyInstance();
-    ZenoAdsControl::destroyInstance();
-    ZenoBaseManagement::destroyInstance();
-    KitPictureLoader::destroyInstance();
+    ZenoRecommendControl::reset();
+    ZenoAdsControl::reset();
+    ZenoBaseManagement::reset();
+    KitPictureLoader::reset();
     kitpictures::reset();
-    ZenoUserDefault::destroyInstance();
+    ZenoUserDefault::reset();
 }
 
 void ZenoKit::setBannerViewParent(eng::Node* parent) { ZenoAdsControl::getInstance()->setBannerViewParent(parent); }

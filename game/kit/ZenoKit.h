@@ -11,7 +11,7 @@ public:
     static void start(HostCalls* app);
     static ZenoKit& getInstance();
     // Drops every kit singleton and pending requests (tests, shutdown).
-    static void shutdown();
+    static void reset();
 
     void setBannerViewParent(eng::Node* parent) override;
     void setBannerViewPosMode(int mode) override;

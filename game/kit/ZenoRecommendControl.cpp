@@ -19,15 +19,12 @@
 #include "game/kit/ZenoKitFiles.h"
 #include "game/kit/ZenoQuitRecommend.h"
 #include "game/kit/ZenoRecommendView.h"
+#include "game/services/SingleInstance.h"
 
 namespace {
 constexpr const char* kTickKey = "ZenoRecommendControl::onSecondUpdate";
 constexpr size_t kMaxFeedBytes = 512u << 10;
 
-ZenoRecommendControl*& slot() {
-    static ZenoRecommendControl* instance = nullptr;
-    return instance;
-}
 
 void removeCached(const std::string& name) {
     if (!kitfiles::isPlainFileName(name)) return;
@@ -47,18 +44,14 @@ std::string childText(const tinyxml2::XMLElement* e, const char* name) {
 }  // namespace
 
 ZenoRecommendControl* ZenoRecommendControl::getInstance() {
-    if (!slot()) {
-        slot() = new ZenoRecommendControl();
-        slot()->init();
-    }
-    return slot();
+    return SingleInstance<ZenoRecommendControl>::get([] {
+        auto* control = new ZenoRecommendControl();
+        control->init();
+        return control;
+    });
 }
 
-void ZenoRecommendControl::destroyInstance() {
-    ZenoRecommendControl* c = slot();
-    slot() = nullptr;
-    if (c) c->release();
-}
+void ZenoRecommendControl::reset() { SingleInstance<ZenoRecommendControl>::reset(); }
 
 ZenoRecommendControl::ZenoRecommendControl() = default;
 

@@ -23,7 +23,7 @@ class ZenoRecommendView;
 class ZenoRecommendControl : public eng::Ref {
 public:
     static ZenoRecommendControl* getInstance();
-    static void destroyInstance();
+    static void reset();
     virtual bool init() { return true; }
     ~ZenoRecommendControl() override;
 

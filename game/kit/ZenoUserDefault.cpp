@@ -7,31 +7,24 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "game/services/SingleInstance.h"
 
 namespace {
-ZenoUserDefault*& slot() {
-    static ZenoUserDefault* instance = nullptr;
-    return instance;
-}
-
 struct SaveAtExit {
-    ~SaveAtExit() { ZenoUserDefault::destroyInstance(true); }
+    ~SaveAtExit() { ZenoUserDefault::reset(true); }
 };
 }  // namespace
 
 ZenoUserDefault* ZenoUserDefault::getInstance() {
-    if (!slot()) slot() = new ZenoUserDefault();
+    ZenoUserDefault* instance = SingleInstance<ZenoUserDefault>::get([] { return new ZenoUserDefault(); });
     // Made after the first load, so it is destroyed before the file layer the load used.
     static SaveAtExit saver;
-    return slot();
+    return instance;
 }
 
-void ZenoUserDefault::destroyInstance(bool save) {
-    ZenoUserDefault* instance = slot();
-    slot() = nullptr;
-    if (!instance) return;
-    if (save) instance->saveDataFile();
-    instance->release();
+void ZenoUserDefault::reset(bool save) {
+    if (ZenoUserDefault* instance = SingleInstance<ZenoUserDefault>::peek(); instance && save) instance->saveDataFile();
+    SingleInstance<ZenoUserDefault>::reset();
 }
 
 ZenoUserDefault::ZenoUserDefault() { openDataFile(); }

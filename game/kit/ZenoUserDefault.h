@@ -18,7 +18,7 @@ public:
     static ZenoUserDefault* getInstance();
     // Drops the instance (saving first when asked, as at process exit); the next
     // getInstance() loads the file again.
-    static void destroyInstance(bool save = false);
+    static void reset(bool save = false);
 
     bool getBoolForKey(const char* key, bool defaultValue);
     int getIntegerForKey(const char* key, int defaultValue);

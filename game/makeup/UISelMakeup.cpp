@@ -24,7 +24,7 @@ eng::Node* lockOf(eng::Node* item) { return item ? item->getChildByName("Lock") 
 void UISelMakeup::onCreate(void*) {
     CallBack().swap(callback_);
     index_ = 0;
-    closing_ = false;
+    flight_.reopen();
     initLayer();
     initYanJingStutas();
     createInAnimate();
@@ -55,34 +55,19 @@ void UISelMakeup::initYanJingStutas() {
     }
 }
 
-void UISelMakeup::createInAnimate() {
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    if (!frame) return;
-    frame->setScale(0);
-    frame->runAction(eng::Sequence::create({eng::ScaleTo::create(0.25f, 1.0f), PlumeHelper::createReboundAnimate()}));
-}
+void UISelMakeup::createInAnimate() { flight_.popIn(layout_); }
 
 void UISelMakeup::CreateOutAnimate(int index, int item) {
     // One way out: a second close (back during the fly-out, a tap on another item) would
     // report twice.
-    if (closing_) return;
-    closing_ = true;
-    eng::RefPtr<UISelMakeup> self(this);
-    auto finish = [self, index, item] {
-        if (self->callback_) {
+    flight_.close(this, layout_, {kCloseDelay, 0.25f}, [this, index, item] {
+        if (callback_) {
             CallBack callback;
-            callback.swap(self->callback_);
+            callback.swap(callback_);
             callback(index, item);
         }
-        self->removeFromParentAndCleanup(true);
-    };
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    eng::Node* runner = frame ? frame : this;
-    runner->stopAllActions();
-    eng::ActionList steps{eng::DelayTime::create(kCloseDelay)};
-    if (frame) steps.push_back(eng::EaseExponentialIn::create(eng::ScaleTo::create(0.25f, 0)));
-    steps.push_back(eng::CallFunc::create(finish));
-    runner->runAction(eng::Sequence::create(steps));
+        removeFromParentAndCleanup(true);
+    });
 }
 
 void UISelMakeup::backKeyPressed() { CreateOutAnimate(0, 0); }
@@ -90,7 +75,7 @@ void UISelMakeup::backKeyPressed() { CreateOutAnimate(0, 0); }
 void UISelMakeup::playSound(const char* file) const { TRMusicPlay::playEffectFile(file); }
 
 void UISelMakeup::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) {
-    if (type != TouchType::ENDED || closing_) return;
+    if (type != TouchType::ENDED || flight_.isClosing()) return;
     const MakeupPickerRow& row = MakeupPickerTable::row(kind_);
     if (name == "Button_Close") {
         playSound(row.clickSound);
@@ -109,7 +94,7 @@ void UISelMakeup::onTouchEvent(eng::Ref* sender, const std::string& name, TouchT
 
 void UISelMakeup::onItemSquashed(eng::ui::Widget* item) {
     item->setTouchEnabled(true);
-    if (closing_) return;
+    if (flight_.isClosing()) return;
     const MakeupPickerRow& row = MakeupPickerTable::row(kind_);
     std::string key = MakeupPickerTable::lockKey(kind_, item->getTag());
     if (eng::UserDefault::getInstance()->getIntegerForKey(key.c_str(), 0) != 0) {

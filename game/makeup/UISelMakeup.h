@@ -5,6 +5,7 @@
 
 #include "engine/base/Ref.h"
 #include "game/frame/BaseLayer.h"
+#include "game/frame/DialogFlight.h"
 #include "game/makeup/MakeupPickerTable.h"
 
 class BaseNode;
@@ -30,7 +31,7 @@ public:
     void CreateOutAnimate(int index, int item);
 
     int getKind() const { return kind_; }
-    bool isClosing() const { return closing_; }
+    bool isClosing() const { return flight_.isClosing(); }
     BaseNode* getLayout() const { return layout_; }
 
 protected:
@@ -44,7 +45,7 @@ private:
     CallBack callback_;
     BaseNode* layout_ = nullptr;
     int index_ = 0;
-    bool closing_ = false;
+    DialogFlight flight_;
 };
 
 // One named picker per row of the table.

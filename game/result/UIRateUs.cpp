@@ -16,11 +16,10 @@ ENG_ASSET_FILES(kRateFiles, UIRateUs::kLayout, kSheet, "ImgRes/Dialog.plist");
 ENG_ASSET_NODES(kRateNodes, UIRateUs::kLayout, "Panel_Parent", "Sprite_Kuang", "Rate_Notice", "Rate_word", "Button_Close",
                 "Button_Rate");
 ENG_ASSET_FRAMES(kRateFrames, kSheet, "rate_English.png", "rate_Chinese.png", "rate_an_English.png", "rate_an_Chinese.png");
-constexpr float kFly = 0.5f;
 }  // namespace
 
 void UIRateUs::onCreate(void*) {
-    closing_ = false;
+    flight_.reopen();
     initLayer();
     initLanguage();
 }
@@ -48,43 +47,13 @@ void UIRateUs::initLanguage() {
     if (auto* word = layout_->findWithByName<eng::Sprite>("Rate_word")) word->setSpriteFrame("rate_an_" + language + ".png");
 }
 
-void UIRateUs::createInAnimate(eng::Vec2 origin) {
-    origin_ = origin;
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    if (!frame) return;
-    eng::Vec2 home = frame->getParent()->convertToWorldSpace(frame->getPosition());
-    frame->setPosition(frame->getParent()->convertToNodeSpace(origin));
-    eng::Vec2 target = frame->getParent()->convertToNodeSpace(home);
-    frame->runAction(eng::Sequence::create({eng::EaseExponentialIn::create(eng::Spawn::create(
-                                                {eng::ScaleTo::create(kFly, 1.0f), eng::MoveTo::create(kFly, target)})),
-                                            PlumeHelper::createReboundAnimate()}));
-    if (eng::Node* shade = layout_->findWithByName("Panel_Parent"))
-        shade->runAction(eng::EaseExponentialIn::create(eng::FadeTo::create(kFly, 180)));
-}
+void UIRateUs::createInAnimate(eng::Vec2 origin) { flight_.flyIn(layout_, origin); }
 
-void UIRateUs::createOutAnimate() {
-    if (closing_) return;
-    closing_ = true;
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    if (!frame) {
-        removeFromParent();
-        return;
-    }
-    frame->stopAllActions();
-    eng::Vec2 target = frame->getParent()->convertToNodeSpace(origin_);
-    eng::WeakPtr<UIRateUs> weak(this);
-    frame->runAction(eng::Sequence::create({eng::EaseExponentialIn::create(eng::Spawn::create(
-                                                {eng::ScaleTo::create(kFly, 0.0f), eng::MoveTo::create(kFly, target)})),
-                                            eng::CallFunc::create([weak] {
-                                                if (UIRateUs* self = weak.get()) self->removeFromParent();
-                                            })}));
-    if (eng::Node* shade = layout_->findWithByName("Panel_Parent"))
-        shade->runAction(eng::EaseExponentialIn::create(eng::FadeTo::create(kFly, 0)));
-}
+void UIRateUs::createOutAnimate() { flight_.close(this, layout_); }
 
 void UIRateUs::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) {
     auto* button = dynamic_cast<eng::ui::Widget*>(sender);
-    if (type != TouchType::ENDED || !button || closing_) return;
+    if (type != TouchType::ENDED || !button || flight_.isClosing()) return;
     if (name != "Button_Close" && name != "Button_Rate") return;
     TRMusicPlay::playButtonClickSound();
     button->stopAllActions();

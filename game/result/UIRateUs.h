@@ -4,6 +4,7 @@
 
 #include "engine/base/Types.h"
 #include "game/frame/BaseLayer.h"
+#include "game/frame/DialogFlight.h"
 
 class BaseNode;
 
@@ -27,12 +28,11 @@ public:
     void createInAnimate(eng::Vec2 origin);
     void createOutAnimate();
 
-    bool isClosing() const { return closing_; }
+    bool isClosing() const { return flight_.isClosing(); }
 
 private:
     void rate();
 
     BaseNode* layout_ = nullptr;
-    eng::Vec2 origin_;
-    bool closing_ = false;
+    DialogFlight flight_;
 };

@@ -42,7 +42,7 @@ void setTouchable(eng::Node* node, bool touchable) {
 
 void UISign::onCreate(void*) {
     callback_ = nullptr;
-    closing_ = false;
+    flight_.reopen();
     initLayer();
     initItem();
     createInAnimate();
@@ -95,32 +95,13 @@ void UISign::initItem() {
     cellTemplate->removeFromParent();
 }
 
-void UISign::createInAnimate() {
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    if (!frame) return;
-    frame->setScale(0);
-    frame->runAction(eng::Sequence::create({eng::ScaleTo::create(0.25f, 1.0f), PlumeHelper::createReboundAnimate()}));
-}
+void UISign::createInAnimate() { flight_.popIn(layout_); }
 
-void UISign::createOutAnimate() {
-    if (closing_) return;
-    closing_ = true;
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    if (!frame) {
-        removeFromParent();
-        return;
-    }
-    frame->stopAllActions();
-    eng::WeakPtr<UISign> weak(this);
-    frame->runAction(eng::Sequence::create({eng::EaseExponentialIn::create(eng::ScaleTo::create(0.5f, 0.0f)),
-                                            eng::CallFunc::create([weak] {
-                                                if (UISign* self = weak.get()) self->removeFromParent();
-                                            })}));
-}
+void UISign::createOutAnimate() { flight_.close(this, layout_); }
 
 void UISign::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) {
     auto* widget = dynamic_cast<eng::ui::Widget*>(sender);
-    if (type != TouchType::ENDED || !widget || closing_) return;
+    if (type != TouchType::ENDED || !widget || flight_.isClosing()) return;
     if (name == "Button_Close") {
         TRMusicPlay::playButtonClickSound();
         widget->stopAllActions();

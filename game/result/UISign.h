@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/frame/BaseLayer.h"
+#include "game/frame/DialogFlight.h"
 
 class BaseNode;
 
@@ -32,7 +33,7 @@ public:
     void createInAnimate();
     void createOutAnimate();
 
-    bool isClosing() const { return closing_; }
+    bool isClosing() const { return flight_.isClosing(); }
 
 private:
     void buySticker(eng::ui::Widget* cell);
@@ -40,5 +41,5 @@ private:
 
     BaseNode* layout_ = nullptr;
     PickCallback callback_;
-    bool closing_ = false;
+    DialogFlight flight_;
 };

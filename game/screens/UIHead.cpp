@@ -224,35 +224,37 @@ void UIHead::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType t
     onButtonEnded(button, name);
 }
 
-void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
-    using Action = std::function<void()>;
-    eng::WeakPtr<UIHead> self(this);
-    eng::WeakPtr<eng::ui::Widget> weakButton(button);
-    auto reenable = [weakButton] {
-        if (auto* b = weakButton.get()) b->setTouchEnabled(true);
-    };
-    const std::map<std::string, Action> actions = {
-        {"Button_Play", [self, reenable] {
+namespace {
+void reenable(const eng::WeakPtr<eng::ui::Widget>& button) {
+    if (auto* b = button.get()) b->setTouchEnabled(true);
+}
+}  // namespace
+
+const std::map<std::string, UIHead::ButtonAction>& UIHead::buttonActions() {
+    static const std::map<std::string, ButtonAction> actions = {
+        {"Button_Play", [](const eng::WeakPtr<UIHead>& self, const eng::WeakPtr<eng::ui::Widget>& button) {
              GameManager::getInstance()->execute(EXECUTE_SELROLE);
              // Still here when the next screen could not open: keep Play usable.
              if (self.get() && GameManager::getInstance()->getCurrentScreen() == self.get()) {
                  self.get()->leaving_ = false;
-                 reenable();
+                 reenable(button);
              }
          }},
-        {"Button_Music", reenable},
-        {"Button_Rate", [reenable] {
-             if (HostCalls* app = HostCalls::getInstance()) app->openURL(kRateUrl);
-             reenable();
+        {"Button_Music", [](const eng::WeakPtr<UIHead>&, const eng::WeakPtr<eng::ui::Widget>& button) {
+             reenable(button);
          }},
-        {"Button_Mini", [self, reenable] {
+        {"Button_Rate", [](const eng::WeakPtr<UIHead>&, const eng::WeakPtr<eng::ui::Widget>& button) {
+             if (HostCalls* app = HostCalls::getInstance()) app->openURL(kRateUrl);
+             reenable(button);
+         }},
+        {"Button_Mini", [](const eng::WeakPtr<UIHead>& self, const eng::WeakPtr<eng::ui::Widget>& button) {
              if (self.get()) self.get()->leaving_ = false;
              if (self.get()) self.get()->openMiniGames();
-             reenable();
+             reenable(button);
          }},
-        {"Button_Free", [self, weakButton] {
+        {"Button_Free", [](const eng::WeakPtr<UIHead>& self, const eng::WeakPtr<eng::ui::Widget>& button) {
              UIHead* head = self.get();
-             eng::ui::Widget* b = weakButton.get();
+             eng::ui::Widget* b = button.get();
              if (!head || !b) return;
              UIPromote* dialog = UIPromote::create(nullptr);
              if (!dialog) return;
@@ -260,8 +262,12 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
              head->addChild(dialog);
          }},
     };
-    auto it = actions.find(name);
-    if (it == actions.end()) return;
+    return actions;
+}
+
+void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
+    auto it = buttonActions().find(name);
+    if (it == buttonActions().end()) return;
     bool navigates = name == "Button_Play" || name == "Button_Mini";
     if (navigates && leaving_) return;
     if (navigates) leaving_ = true;
@@ -269,11 +275,15 @@ void UIHead::onButtonEnded(eng::ui::Widget* button, const std::string& name) {
     TRMusicPlay::playButtonClickSound();
     if (name == "Button_Music") toggleMusic(button);
     if (name != "Button_Free") button->setTouchEnabled(false);
-    auto dropped = [self, reenable] {
+    eng::WeakPtr<UIHead> self(this);
+    eng::WeakPtr<eng::ui::Widget> weakButton(button);
+    auto dropped = [self, weakButton] {
         if (self.get()) self.get()->leaving_ = false;
-        reenable();
+        reenable(weakButton);
     };
-    PlumeHelper::pressButton(button, ScreenFront::whileInFront(this, it->second, dropped));
+    ButtonAction action = it->second;
+    PlumeHelper::pressButton(button, ScreenFront::whileInFront(this, [action, self, weakButton] { action(self, weakButton); },
+                                                               dropped));
 }
 
 void UIHead::toggleMusic(eng::ui::Widget* widget) {

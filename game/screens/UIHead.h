@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "game/frame/BaseLayer.h"
@@ -37,6 +38,11 @@ public:
     static constexpr const char* kRateUrl = "market://details?id=com.zeno.games.mirabel";
 
 private:
+    // What a button does once its press has played. Built once; the screen or the button may
+    // be gone by the time it runs.
+    using ButtonAction = void (*)(const eng::WeakPtr<UIHead>& self, const eng::WeakPtr<eng::ui::Widget>& button);
+    static const std::map<std::string, ButtonAction>& buttonActions();
+
     void onButtonEnded(eng::ui::Widget* button, const std::string& name);
     void toggleMusic(eng::ui::Widget* button);
     void openMiniGames();

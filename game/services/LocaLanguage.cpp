@@ -1,16 +1,13 @@
 #include "game/services/LocaLanguage.h"
 
-#include <memory>
-
 #include <rapidjson/document.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "game/services/SingleInstance.h"
 
 namespace {
-std::unique_ptr<LocaLanguage> gInstance;
-
 std::string lookup(const std::map<std::string, std::string>& table, const std::string& key) {
     auto it = table.find(key);
     return it == table.end() ? key : it->second;
@@ -18,11 +15,10 @@ std::string lookup(const std::map<std::string, std::string>& table, const std::s
 }  // namespace
 
 LocaLanguage* LocaLanguage::getInstance() {
-    if (!gInstance) gInstance.reset(new LocaLanguage());
-    return gInstance.get();
+    return SingleInstance<LocaLanguage>::get([] { return new LocaLanguage(); });
 }
 
-void LocaLanguage::reset() { gInstance.reset(); }
+void LocaLanguage::reset() { SingleInstance<LocaLanguage>::reset(); }
 
 void LocaLanguage::initLanguage() {
     languageName_ = eng::Device::getCurrentLanguage() == eng::LanguageType::CHINESE ? "Chinese" : "English";

@@ -1,19 +1,14 @@
 #include "game/treatment/EyesData.h"
 
 #include <cstdio>
-#include <memory>
 
 #include <rapidjson/document.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "game/services/SingleInstance.h"
 
 namespace {
-std::unique_ptr<EyesData>& instance() {
-    static std::unique_ptr<EyesData> data;
-    return data;
-}
-
 int intField(const rapidjson::Value& v, const char* key) {
     auto it = v.FindMember(key);
     return it != v.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : 0;
@@ -52,15 +47,14 @@ T_PropBaseData readRecord(const rapidjson::Value& v) {
 }  // namespace
 
 EyesData* EyesData::getInstance() {
-    auto& data = instance();
-    if (!data) {
-        data.reset(new EyesData());
+    return SingleInstance<EyesData>::get([] {
+        auto* data = new EyesData();
         data->readPropBaseData(kPropFile);
-    }
-    return data.get();
+        return data;
+    });
 }
 
-void EyesData::reset() { instance().reset(); }
+void EyesData::reset() { SingleInstance<EyesData>::reset(); }
 
 void EyesData::readPropBaseData(const std::string& path) {
     catalogue_.clear();

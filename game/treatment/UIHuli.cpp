@@ -17,7 +17,6 @@
 
 namespace {
 constexpr const char* kSheet = "ImgRes/Huli.plist";
-constexpr float kFlight = 0.5f;
 constexpr float kEntryDelay = 0.5f;
 constexpr float kEntryStep = 0.1f;
 constexpr int kPromotionZ = 999;
@@ -43,7 +42,7 @@ std::string UIHuli::pictureName(const std::string& toolName) {
 }
 
 void UIHuli::onCreate(void*) {
-    closing_ = false;
+    flight_.reopen();
     initLayer();
     if (!layout_) return;
     if (eng::Node* dim = layout_->findWithByName("Panel_Parent")) {
@@ -128,42 +127,13 @@ void UIHuli::addEntry(eng::Node* row, int index, const T_NowPropStutas& tool, en
 }
 
 void UIHuli::createInAnimate(eng::Vec2 origin) {
-    origin_ = origin;
     eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
+    flight_.flyIn(layout_, origin);
     if (!frame || !frame->getParent()) return;
-    eng::Node* parent = frame->getParent();
-    eng::Vec2 target = frame->getPosition();
-    frame->setPosition(parent->convertToNodeSpace(origin));
-    frame->runAction(eng::Sequence::create(
-        {eng::EaseExponentialIn::create(eng::Spawn::create({eng::ScaleTo::create(kFlight, 1.0f), eng::MoveTo::create(kFlight, target)})),
-         PlumeHelper::createReboundAnimate()}));
-    if (eng::Node* dim = layout_->findWithByName("Panel_Parent"))
-        dim->runAction(eng::EaseExponentialIn::create(eng::FadeTo::create(kFlight, 180)));
     if (HostCalls* app = HostCalls::getInstance()) app->showTriangleRecommendLayer(this, kPromotionZ);
 }
 
-void UIHuli::CreateOutAnimate() {
-    // A second close (back during the fly-out, OK then close) must not remove the dialog twice.
-    if (closing_) return;
-    closing_ = true;
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    if (!frame || !frame->getParent()) {
-        removeFromParentAndCleanup(true);
-        return;
-    }
-    eng::Vec2 home = frame->getParent()->convertToNodeSpace(origin_);
-    frame->stopAllActions();
-    eng::WeakPtr<UIHuli> self(this);
-    frame->runAction(eng::Sequence::create(
-        {eng::EaseExponentialIn::create(eng::Spawn::create({eng::ScaleTo::create(kFlight, 0.0f), eng::MoveTo::create(kFlight, home)})),
-         eng::CallFunc::create([self] {
-             if (UIHuli* dialog = self.get()) dialog->removeFromParentAndCleanup(true);
-         })}));
-    if (eng::Node* dim = layout_->findWithByName("Panel_Parent")) {
-        dim->stopAllActions();
-        dim->runAction(eng::EaseExponentialIn::create(eng::FadeTo::create(kFlight, 0)));
-    }
-}
+void UIHuli::CreateOutAnimate() { flight_.close(this, layout_); }
 
 void UIHuli::backKeyPressed() { CreateOutAnimate(); }
 

@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "game/frame/BaseLayer.h"
+#include "game/frame/DialogFlight.h"
 #include "game/frame/BaseNode.h"
 #include "game/treatment/T_NowPropStutas.h"
 
@@ -35,13 +36,12 @@ public:
     // "huli_" + the tool name without its "dj_" prefix + ".png".
     static std::string pictureName(const std::string& toolName);
     BaseNode* getLayout() const { return layout_; }
-    bool isClosing() const { return closing_; }
+    bool isClosing() const { return flight_.isClosing(); }
 
 private:
     void addEntry(eng::Node* row, int index, const T_NowPropStutas& tool, eng::Node* templ);
     void fitRowsInView(eng::ui::ListView* list);
 
     BaseNode* layout_ = nullptr;
-    eng::Vec2 origin_;
-    bool closing_ = false;
+    DialogFlight flight_;
 };

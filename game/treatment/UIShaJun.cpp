@@ -90,7 +90,7 @@ void UIShaJun::onCreate(void*) {
     killed_ = 0;
     target_ = kGerms;
     dead_.clear();
-    closing_ = false;
+    flight_.reopen();
     initLayer();
     createInAnimate();
     createFramAnimate();
@@ -109,12 +109,7 @@ void UIShaJun::onDestroy() {
     PlumeHelper::removeOnePlistFile("Dialog");
 }
 
-void UIShaJun::createInAnimate() {
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    if (!frame) return;
-    frame->setScale(0);
-    frame->runAction(eng::Sequence::create({eng::ScaleTo::create(0.25f, 1.0f), PlumeHelper::createReboundAnimate()}));
-}
+void UIShaJun::createInAnimate() { flight_.popIn(layout_); }
 
 void UIShaJun::createFramAnimate() {
     if (!layout_) return;
@@ -153,7 +148,7 @@ void UIShaJun::onCloseButton(eng::ui::Widget* button) {
 void UIShaJun::onGermTouched(eng::Node* panel, int n) {
     // Two fingers can end on one germ in the same frame; each germ dies once, and none once
     // the dialog is on its way out.
-    if (closing_ || n == 0 || !dead_.insert(n).second) return;
+    if (flight_.isClosing() || n == 0 || !dead_.insert(n).second) return;
     if (auto* widget = dynamic_cast<eng::ui::Widget*>(panel)) widget->setTouchEnabled(false);
     eng::Node* germ = panel->getParent();
     if (!germ) return;
@@ -197,19 +192,9 @@ void UIShaJun::onWon() {
 
 void UIShaJun::createOutAnimate(float delay, bool result) {
     // The first way out wins: a close during the win's wait, or a second press, reports nothing more.
-    if (closing_) return;
-    closing_ = true;
-    eng::WeakPtr<UIShaJun> self(this);
-    auto finish = eng::CallFunc::create([self, result] {
-        UIShaJun* dialog = self.get();
-        if (!dialog) return;
-        eng::RefPtr<UIShaJun> keep(dialog);
-        ResultCallback callback = dialog->callback_;
+    flight_.close(this, layout_, {delay, kShrink}, [this, result] {
+        ResultCallback callback = callback_;
         if (callback) callback(result);
-        dialog->removeFromParentAndCleanup(true);
+        removeFromParentAndCleanup(true);
     });
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    eng::Node* runner = frame ? frame : this;
-    runner->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(delay), eng::EaseExponentialIn::create(eng::ScaleTo::create(kShrink, 0.0f)), finish}));
 }

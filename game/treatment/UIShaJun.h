@@ -6,6 +6,7 @@
 
 #include "engine/base/Ref.h"
 #include "game/frame/BaseLayer.h"
+#include "game/frame/DialogFlight.h"
 #include "game/frame/BaseNode.h"
 
 // The sterilisation step: five germs crawl in a dish until each is tapped. All five gone
@@ -34,7 +35,7 @@ public:
     void createOutAnimate(float delay, bool result);
 
     int getKilled() const { return killed_; }
-    bool isClosing() const { return closing_; }
+    bool isClosing() const { return flight_.isClosing(); }
     BaseNode* getLayout() const { return layout_; }
 
 private:
@@ -47,5 +48,5 @@ private:
     int killed_ = 0;
     int target_ = kGerms;
     std::set<int> dead_;
-    bool closing_ = false;
+    DialogFlight flight_;
 };

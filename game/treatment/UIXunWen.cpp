@@ -27,7 +27,6 @@ ENG_ASSET_NODES(kXunWenNodes, UIXunWen::kLayout, "Panel_Parent", "Sprite_Kuang",
                 "Button_Close", "Button_Buy", "Button_Win", "Sprite_Tool");
 ENG_ASSET_FRAMES(kXunWenFrames, kSheet, "en_buy.png", "en_win.png", "cn_buy.png", "cn_win.png");
 ENG_ASSET_FRAMES(kPrizeFrames, kPrizeSheet, "huli_jdq.png", "huli_qdg.png", "huli_xdq.png");
-constexpr float kFly = 0.5f;
 const eng::Vec2 kCentre{320, 568};
 
 eng::Node* findBelow(eng::Node* node, const char* name) {
@@ -45,7 +44,7 @@ void UIXunWen::onCreate(void*) {
     callback_ = nullptr;
     tool_ = nullptr;
     backArmed_ = true;
-    closing_ = false;
+    flight_.reopen();
     initLayer();
 }
 
@@ -71,39 +70,14 @@ void UIXunWen::createInAnimate(eng::ui::Widget* tool, WonCallback callback) {
     tool_ = tool;
     toolName_ = tool ? tool->getName() : "";
     callback_ = std::move(callback);
-    origin_ = tool ? tool->getWorldPosition() : kCentre;
     eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
     if (!frame) return;
     if (auto* picture = layout_->findWithByName<eng::Sprite>("Sprite_Tool"); picture && tool)
         picture->setSpriteFrame(toolName_ + ".png");
-    eng::Node* space = frame->getParent();
-    frame->setPosition(space->convertToNodeSpace(origin_));
-    frame->runAction(eng::Sequence::create({eng::EaseExponentialIn::create(eng::Spawn::create(
-                                                {eng::ScaleTo::create(kFly, 1.0f), eng::MoveTo::create(kFly, space->convertToNodeSpace(kCentre))})),
-                                            PlumeHelper::createReboundAnimate()}));
-    if (eng::Node* shade = layout_->findWithByName("Panel_Parent"))
-        shade->runAction(eng::EaseExponentialIn::create(eng::FadeTo::create(kFly, 180)));
+    flight_.flyIn(layout_, tool ? tool->getWorldPosition() : kCentre, kCentre);
 }
 
-void UIXunWen::createOutAnimate() {
-    if (closing_) return;
-    closing_ = true;
-    eng::Node* frame = layout_ ? layout_->findWithByName("Sprite_Kuang") : nullptr;
-    if (!frame) {
-        removeFromParent();
-        return;
-    }
-    frame->stopAllActions();
-    eng::Node* space = frame->getParent();
-    eng::WeakPtr<UIXunWen> weak(this);
-    frame->runAction(eng::Sequence::create({eng::EaseExponentialIn::create(eng::Spawn::create(
-                                                {eng::ScaleTo::create(kFly, 0.0f), eng::MoveTo::create(kFly, space->convertToNodeSpace(origin_))})),
-                                            eng::CallFunc::create([weak] {
-                                                if (UIXunWen* self = weak.get()) self->removeFromParent();
-                                            })}));
-    if (eng::Node* shade = layout_->findWithByName("Panel_Parent"))
-        shade->runAction(eng::EaseExponentialIn::create(eng::FadeTo::create(kFly, 0)));
-}
+void UIXunWen::createOutAnimate() { flight_.close(this, layout_); }
 
 void UIXunWen::backKeyPressed() {
     if (backArmed_) createOutAnimate();
@@ -112,7 +86,7 @@ void UIXunWen::backKeyPressed() {
 
 void UIXunWen::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType type) {
     auto* button = dynamic_cast<eng::ui::Widget*>(sender);
-    if (type != TouchType::ENDED || !button || closing_) return;
+    if (type != TouchType::ENDED || !button || flight_.isClosing()) return;
     void (UIXunWen::*action)() = nullptr;
     if (name == "Button_Close") action = &UIXunWen::createOutAnimate;
     else if (name == "Button_Buy") action = &UIXunWen::buy;
@@ -123,7 +97,7 @@ void UIXunWen::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType
     button->setTouchEnabled(false);
     eng::WeakPtr<UIXunWen> weak(this);
     button->runAction(eng::Sequence::create({PlumeHelper::createRebound2Animate(), eng::CallFunc::create([weak, action] {
-                                                 if (UIXunWen* self = weak.get(); self && !self->closing_) (self->*action)();
+                                                 if (UIXunWen* self = weak.get(); self && !self->flight_.isClosing()) (self->*action)();
                                              })}));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/Types.h"
 #include "engine/ui/Widget.h"
 #include "game/frame/BaseLayer.h"
+#include "game/frame/DialogFlight.h"
 
 class BaseNode;
 
@@ -32,7 +33,7 @@ public:
     void miniGamesCallBack(int result);
 
     bool isBackKeyArmed() const { return backArmed_; }
-    bool isClosing() const { return closing_; }
+    bool isClosing() const { return flight_.isClosing(); }
     // The arcade's prize picture of a tool: "dj_jdq" shows as "huli_jdq.png".
     static std::string prizeFrameName(const std::string& toolName);
 
@@ -44,7 +45,6 @@ private:
     WonCallback callback_;
     eng::WeakPtr<eng::ui::Widget> tool_;
     std::string toolName_;
-    eng::Vec2 origin_;
     bool backArmed_ = true;
-    bool closing_ = false;
+    DialogFlight flight_;
 };

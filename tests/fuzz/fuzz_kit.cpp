@@ -31,12 +31,12 @@ void writeFile(const std::string& name, const std::string& text) {
 
 void store(const std::string& text) {
     writeFile("ZenoUserData.xml", text);
-    ZenoUserDefault::destroyInstance();
+    ZenoUserDefault::reset();
     auto* s = ZenoUserDefault::getInstance();
     (void)s->getIntegerForKey("USER_TRACKING_KEY", 0);
     (void)s->getStringForKey("USER_TRACKING_TIME", "");
     s->setStringForKey("k", text.substr(0, 16));
-    ZenoUserDefault::destroyInstance();
+    ZenoUserDefault::reset();
 }
 
 void adSettings(const std::string& text) {

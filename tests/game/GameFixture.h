@@ -41,15 +41,15 @@ protected:
     }
 
     void TearDown() override {
-        ZenoKit::shutdown();
+        ZenoKit::reset();
         Upgrade::destroyInstance();
         for (int type = 0; type < 4; ++type) overrideScreenFactory(type, nullptr);
-        GameManager::destroyInstance();
+        GameManager::reset();
         eng::AutoreleasePool::getInstance().clear();
         ctx_.reset();
-        LayerManager::destroyInstance();
+        LayerManager::reset();
         LocaLanguage::reset();
-        HostBridge::getInstance().unregisterAll();
+        HostBridge::reset();
         eng::AudioEngine::end();
         eng::UserDefault::reset();
         eng::UserDefault::setStorePath("");
@@ -70,15 +70,10 @@ protected:
     }
     std::string dataPath(const std::string& name) const { return (dataDir_ / name).string(); }
     eng::HeadlessContext& ctx() { return *ctx_; }
-    // The headless context again with another frame shape (640x960 or 640x1136), before
-    // anything runs in it.
-    void useFrame(eng::Size size) {
-        ctx_.reset();
-        ctx_ = std::make_unique<eng::HeadlessContext>(size, size);
-    }
 
     std::vector<std::string> logLines;
-    // The frame the engine opens with; a test may set the shorter phone frame before SetUp.
+    // The frame the engine opens with; a test may set another (the shorter phone frame) in its
+    // constructor, before SetUp.
     eng::Size frameSize{640, 1136};
 
 private:

@@ -15,6 +15,7 @@
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/RequestGate.h"
 #include "engine/platform/TempDir.h"
 #include "engine/platform/UpdateManifest.h"
 #include "engine/scene/Scheduler.h"
@@ -60,6 +61,8 @@ protected:
         seed_.fill(7);
         ASSERT_TRUE(eng::crypto::ed25519PublicKey(seed_, publicKey_));
         eng::setMainThreadScheduler(&scheduler_);
+        // The update's own checks are judged here; every request to the test server may go.
+        eng::setRequestGate([](const std::string&) { return true; });
         eng::setLogQuiet(getenv("SHOWLOG") == nullptr);
         storage_ = data_ / "download";
         fs::create_directories(storage_);
@@ -67,6 +70,7 @@ protected:
     void TearDown() override {
         manager_.reset();
         eng::durable::setFileCallHook(nullptr);
+        eng::setRequestGate(nullptr);
         eng::setMainThreadScheduler(nullptr);
         eng::setLogQuiet(false);
     }

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/RequestGate.h"
 #include "engine/scene/Scheduler.h"
 #include "support/TestHttpServer.h"
 
@@ -30,12 +31,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server_.ok());
         eng::setMainThreadScheduler(&scheduler_);
+        // These tests judge the transfers, not the gate: every request to the test server goes.
+        eng::setRequestGate([](const std::string&) { return true; });
         client_ = HttpClient::getInstance();
         client_->setTimeoutForConnect(1.0f);
         client_->setTimeoutForRead(1.5f);
     }
     void TearDown() override {
         HttpClient::destroyInstance();
+        eng::setRequestGate(nullptr);
         eng::setMainThreadScheduler(nullptr);
         last_.reset();
         eng::AutoreleasePool::getInstance().clear();
@@ -207,6 +211,22 @@ TEST_F(HttpClientTest, HeaderWithALineBreakIsRefusedUnsent) {
     EXPECT_TRUE(fine.succeeded) << fine.error;
     EXPECT_EQ(server_.hits("/h"), 1u);
     for (auto& r : server_.requests()) EXPECT_EQ(r.headers.count("x-injected"), 0u);
+}
+
+// Code that sends before any rule is installed sends nothing: it fails like a request that
+// found no server.
+TEST_F(HttpClientTest, WithNoGateInstalledEveryRequestIsRefused) {
+    server_.ok("/x", "answer");
+    eng::setRequestGate(nullptr);
+    eng::setLogQuiet(true);
+    Outcome& refused = send(server_.url("/x"));
+    pumpUntilIdle();
+    eng::setLogQuiet(false);
+    EXPECT_EQ(refused.calls, 1);
+    EXPECT_FALSE(refused.succeeded);
+    EXPECT_NE(refused.error.find("request gate"), std::string::npos) << refused.error;
+    EXPECT_EQ(server_.hits("/x"), 0u);
+    EXPECT_FALSE(eng::isRequestAllowed(server_.url("/x")));
 }
 
 TEST_F(HttpClientTest, CancelledRequestsReachNobody) {

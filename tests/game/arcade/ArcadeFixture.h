@@ -22,7 +22,7 @@ protected:
         miniGameShared::getInstance()->setIsSound(true);
     }
     void TearDown() override {
-        miniGameShared::destroyInstance();
+        miniGameShared::reset();
         GameFixture::TearDown();
     }
 

@@ -142,11 +142,11 @@ TEST_F(LayerRegistry, ExecuteWithTheSameTypeReplacesTheScreenWithAFreshOne) {
     EXPECT_EQ(GameManager::getInstance()->getChildrenCount(), 1u);
 }
 
-TEST_F(LayerRegistry, ExecuteOfAScreenNotBuiltKeepsTheCurrentOne) {
+TEST_F(LayerRegistry, ExecuteOfANumberWithNoScreenKeepsTheCurrentOne) {
     overrideScreenFactory(EXECUTE_HEAD, [](void*) { return ProbeLayer::create(const_cast<char*>("title")); });
     GameManager::getInstance()->execute(EXECUTE_HEAD);
     BaseLayer* title = GameManager::getInstance()->getCurrentScreen();
     GameManager::getInstance()->execute(4);
     EXPECT_EQ(GameManager::getInstance()->getCurrentScreen(), title);
-    EXPECT_TRUE(logged("screen 4 is not built yet"));
+    EXPECT_TRUE(logged("no screen has the number 4"));
 }

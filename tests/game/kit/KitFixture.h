@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/platform/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/frame/Upgrade.h"
 #include "game/kit/KitSettings.h"
 #include "game/kit/ZenoKit.h"
@@ -22,7 +24,7 @@ protected:
         GameFixture::TearDown();
     }
     virtual void resetKit() {
-        ZenoKit::shutdown();
+        ZenoKit::reset();
         Upgrade::destroyInstance();
         eng::HttpClient::destroyInstance();
         unsetenv("MIRABEL_KIT_SERVER");
@@ -52,4 +54,14 @@ public:
     }
 
 protected:
+};
+
+// KitFixture with an empty scene running: the kit's views and timers need one.
+class KitSceneFixture : public KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        eng::Director::getInstance()->runWithScene(eng::Scene::create());
+        ctx().step();
+    }
 };

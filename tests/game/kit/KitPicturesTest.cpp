@@ -31,12 +31,10 @@ std::string game(const std::string& id, const std::string& icon, const std::stri
            "\",\"url\":\"market://details?id=" + id + "\"}";
 }
 
-class KitPicturesTest : public KitFixture {
+class KitPicturesTest : public KitSceneFixture {
 protected:
     void SetUp() override {
-        KitFixture::SetUp();
-        eng::Director::getInstance()->runWithScene(eng::Scene::create());
-        ctx().step();
+        KitSceneFixture::SetUp();
         setenv("MIRABEL_KIT_SERVER", server.url("").c_str(), 1);
         KitSettings::getInstance().reload();
         png_ = pngBytes(16, 16, dataPath("scratch.png"));

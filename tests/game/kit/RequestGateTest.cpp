@@ -15,16 +15,11 @@
 namespace {
 using testsupport::TestHttpServer;
 
-class RequestGateTest : public KitFixture {
+class RequestGateTest : public KitSceneFixture {
 protected:
-    void SetUp() override {
-        KitFixture::SetUp();
-        eng::Director::getInstance()->runWithScene(eng::Scene::create());
-        ctx().step();
-    }
     void TearDown() override {
         launchOptions().offline = false;
-        KitFixture::TearDown();
+        KitSceneFixture::TearDown();
     }
     void configure(const std::string& origin, bool offline) {
         if (origin.empty()) unsetenv("MIRABEL_KIT_SERVER");

@@ -16,13 +16,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-class ZenoAdsTest : public KitFixture {
+class ZenoAdsTest : public KitSceneFixture {
 protected:
-    void SetUp() override {
-        KitFixture::SetUp();
-        eng::Director::getInstance()->runWithScene(eng::Scene::create());
-        ctx().step();
-    }
     ZenoAdsControl* ads() { return ZenoAdsControl::getInstance(); }
     bool parse(const std::string& xml) {
         int n = static_cast<int>(xml.size());
@@ -125,7 +120,7 @@ TEST_F(ZenoAdsTest, CacheKeepsTwentyAndDeletesTheOldestFile) {
     EXPECT_EQ(ads()->getLocalAdInfos().size(), 20u);
     EXPECT_FALSE(fs::exists(dataPath("pic0.png")));
     EXPECT_TRUE(fs::exists(dataPath("pic1.png")));
-    ZenoAdsControl::destroyInstance();
+    ZenoAdsControl::reset();
 
     // The index survives a restart; an entry naming a path outside the folder is dropped.
     KitPictureLoader::getInstance().waitIdle(5.0);
@@ -136,7 +131,7 @@ TEST_F(ZenoAdsTest, CacheKeepsTwentyAndDeletesTheOldestFile) {
     EXPECT_EQ(ads()->getLocalAdInfos().size(), 19u);
     EXPECT_EQ(ads()->getLocalAdInfos().front()->getLocalFileName(), "pic1.png");
 
-    ZenoAdsControl::destroyInstance();
+    ZenoAdsControl::reset();
     KitPictureLoader::getInstance().waitIdle(5.0);
     writeAll(dataPath(ZenoAdsControl::kCacheFile), "garbage");
     ads()->initAdControl(nullptr, false);

@@ -28,13 +28,8 @@ std::string feed(const std::vector<std::string>& apps) {
     return s + "]}";
 }
 
-class ZenoRecommendTest : public KitFixture {
+class ZenoRecommendTest : public KitSceneFixture {
 protected:
-    void SetUp() override {
-        KitFixture::SetUp();
-        eng::Director::getInstance()->runWithScene(eng::Scene::create());
-        ctx().step();
-    }
     ZenoRecommendControl* rc() { return ZenoRecommendControl::getInstance(); }
     bool settle(std::function<bool()> done, double seconds = 5.0) {
         return pumpUntil([&] {
@@ -100,7 +95,7 @@ TEST_F(ZenoRecommendTest, PicturesArriveOneGameAtATimeAndTheOwnGameIsNeverShown)
     ASSERT_TRUE(settle([&] { return rc()->getRecomInfos()[1]->state; }));
 
     // The index keeps both games ready for the next run.
-    ZenoRecommendControl::destroyInstance();
+    ZenoRecommendControl::reset();
     KitPictureLoader::getInstance().waitIdle(5.0);
     rc()->initRecommendInfos("me");
     ASSERT_EQ(rc()->getRecomInfos().size(), 2u);

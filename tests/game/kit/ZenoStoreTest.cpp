@@ -11,7 +11,7 @@ namespace {
 class ZenoStoreTest : public KitFixture {
 protected:
     std::string storePath() { return dataPath("ZenoUserData.xml"); }
-    void restart() { ZenoUserDefault::destroyInstance(); }
+    void restart() { ZenoUserDefault::reset(); }
 };
 
 TEST_F(ZenoStoreTest, ValueEncodingsAsATable) {

@@ -55,7 +55,7 @@ void MonkeyFixture::TearDown() {
     eng::Device::setEndHandler(nullptr);
     launchOptions() = LaunchOptions{};
     runner.reset();
-    miniGameShared::destroyInstance();
+    miniGameShared::reset();
     DesktopHost::getInstance().uninstall();
     ::unsetenv("XDG_PICTURES_DIR");
     GameFixture::TearDown();

@@ -19,36 +19,15 @@
 #include "game/services/TRUserData.h"
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIEyes.h"
-#include "game/GameFixture.h"
+#include "game/GameSceneFixture.h"
+#include "support/SceneTouches.h"
 
 namespace {
-class ScreenPreload : public GameFixture {
+using testsupport::tap;
+
+class ScreenPreload : public GameSceneFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        TRUserData::initUserData();
-        EyesData::reset();
-        eng::Director::getInstance()->runWithScene(GameManager::scene());
-    }
-    void TearDown() override {
-        miniGameShared::destroyInstance();
-        EyesData::reset();
-        GameFixture::TearDown();
-    }
-    static eng::Node* find(eng::Node* in, const std::string& name) {
-        std::vector<eng::Node*> found;
-        BaseNode::searchAllChidren(found, in, name.c_str());
-        return found.empty() ? nullptr : found.front();
-    }
-    static eng::Node* find(const std::string& name) { return find(eng::Director::getInstance()->getRunningScene(), name); }
-    static void tap(const std::string& name) {
-        eng::Node* n = find(name);
-        ASSERT_NE(n, nullptr) << name;
-        eng::Vec2 p = n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
-        auto* d = eng::Director::getInstance()->getEventDispatcher();
-        d->dispatchTouch(eng::EventTouch::Phase::BEGAN, 0, p);
-        d->dispatchTouch(eng::EventTouch::Phase::ENDED, 0, p);
-    }
+    static eng::Node* find(const std::string& name) { return testsupport::findNode(name); }
     static void openTreatment() {
         EyesData::getInstance()->setRoleResPath(0);
         GameManager::getInstance()->execute(EXECUTE_EYES);

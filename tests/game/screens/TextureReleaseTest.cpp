@@ -18,7 +18,8 @@
 #include "game/frame/BaseNode.h"
 #include "game/services/TRUserData.h"
 #include "game/treatment/EyesData.h"
-#include "game/GameFixture.h"
+#include "game/GameSceneFixture.h"
+#include "support/SceneTouches.h"
 
 namespace {
 // The title alone shows it (the selection shares the title's sheet).
@@ -26,37 +27,16 @@ constexpr const char* kTitleSheet = "ImgRes/head/title_wizard.png";
 constexpr const char* kJewelsSheet = "MiniGames/miniJewels.png";
 constexpr const char* kJewelsBackdrop = "MiniGames/mini_bggrd_01.png";
 
-class TextureRelease : public GameFixture {
+using testsupport::tap;
+
+class TextureRelease : public GameSceneFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        TRUserData::initUserData();
-        EyesData::reset();
-        eng::Director::getInstance()->runWithScene(GameManager::scene());
+        GameSceneFixture::SetUp();
         GameManager::getInstance()->execute(EXECUTE_HEAD);
         // The title decodes the arcade chooser's pictures ahead, on a worker.
         textures()->waitForPreloads(ctx().device());
         wait(6.0f);
-    }
-    void TearDown() override {
-        miniGameShared::destroyInstance();
-        EyesData::reset();
-        GameFixture::TearDown();
-    }
-    static void tap(const std::string& name) {
-        std::vector<eng::Node*> found;
-        BaseNode::searchAllChidren(found, eng::Director::getInstance()->getRunningScene(), name.c_str());
-        ASSERT_FALSE(found.empty()) << name;
-        eng::Node* n = found.front();
-        eng::Vec2 p = n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
-        auto* d = eng::Director::getInstance()->getEventDispatcher();
-        d->dispatchTouch(eng::EventTouch::Phase::BEGAN, 0, p);
-        d->dispatchTouch(eng::EventTouch::Phase::ENDED, 0, p);
-    }
-    static void back() {
-        auto* d = eng::Director::getInstance()->getEventDispatcher();
-        d->dispatchKey(eng::KeyCode::KEY_BACK, true);
-        d->dispatchKey(eng::KeyCode::KEY_BACK, false);
     }
     static eng::TextureCache* textures() { return eng::TextureCache::getInstance(); }
 };
@@ -86,7 +66,7 @@ TEST_F(TextureRelease, ClosingTheArcadeDropsWhatItsGameLoadedAndKeepsTheTitles) 
     wait(5.0f);
     ASSERT_NE(textures()->getTextureForKey(kJewelsSheet), nullptr) << "Jewels is in play";
     ASSERT_NE(textures()->getTextureForKey(kJewelsBackdrop), nullptr);
-    back();
+    testsupport::pressBack();
     wait(4.0f);
     tap("mini_btn_ok");
     wait(0.5f);

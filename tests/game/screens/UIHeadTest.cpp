@@ -115,7 +115,7 @@ TEST_F(TitleScreen, BackOpensTheQuitDialogOnlyOnTheSecondPress) {
     EXPECT_TRUE(head->isBackKeyArmed());
     EXPECT_FALSE(logged("quit dialog"));
     pressBack();
-    EXPECT_TRUE(logged("quit dialog is not built yet"));
+    EXPECT_TRUE(logged("no kit attached: no quit dialog"));
     // Coming back from the arcade disarms it again.
     head->miniGamesCallBack(-1);
     EXPECT_FALSE(head->isBackKeyArmed());

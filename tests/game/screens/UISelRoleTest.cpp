@@ -9,43 +9,23 @@
 #include "game/services/TRUserData.h"
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIEyes.h"
-#include "game/GameFixture.h"
+#include "game/GameSceneFixture.h"
+#include "support/SceneTouches.h"
 
 namespace {
-class Selection : public GameFixture {
+class Selection : public GameSceneFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        TRUserData::initUserData();
-        EyesData::reset();
-        eng::Director::getInstance()->runWithScene(GameManager::scene());
-    }
-    void TearDown() override {
-        EyesData::reset();
-        GameFixture::TearDown();
-    }
     UISelRole* open() {
         GameManager::getInstance()->execute(EXECUTE_SELROLE);
         return dynamic_cast<UISelRole*>(GameManager::getInstance()->getCurrentScreen());
     }
-    eng::Node* find(const std::string& name) {
-        std::vector<eng::Node*> found;
-        BaseNode::searchAllChidren(found, GameManager::getInstance(), name.c_str());
-        return found.empty() ? nullptr : found.front();
-    }
+    eng::Node* find(const std::string& name) { return testsupport::findNode(name, GameManager::getInstance()); }
     eng::ui::Widget* widget(const std::string& name) { return dynamic_cast<eng::ui::Widget*>(find(name)); }
     std::string frameOf(const std::string& name) {
         auto* image = dynamic_cast<eng::ui::ImageView*>(find(name));
         return image ? image->getTextureName() : "";
     }
-    void tap(const std::string& name) {
-        eng::Node* n = find(name);
-        ASSERT_NE(n, nullptr) << name;
-        eng::Vec2 p = n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
-        auto* d = eng::Director::getInstance()->getEventDispatcher();
-        d->dispatchTouch(eng::EventTouch::Phase::BEGAN, 0, p);
-        d->dispatchTouch(eng::EventTouch::Phase::ENDED, 0, p);
-    }
+    void tap(const std::string& name) { testsupport::tap(name, GameManager::getInstance()); }
     void treat(int patients) {
         for (int i = 0; i < patients; ++i) TRUserData::setGameStageStutas("", i, true);
     }

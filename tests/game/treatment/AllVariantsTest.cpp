@@ -3,7 +3,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/GameFixture.h"
+#include "game/GameSceneFixture.h"
 #include "game/frame/BaseNode.h"
 #include "game/makeup/UISelMakeup.h"
 #include "game/services/TRUserData.h"
@@ -12,36 +12,18 @@
 #include "game/treatment/UIEyes.h"
 #include "game/treatment/UIShaJun.h"
 #include "game/treatment/UIXunWen.h"
+#include "support/SceneTouches.h"
 
 namespace {
 using Phase = eng::EventTouch::Phase;
 
-class EveryVariant : public GameFixture, public ::testing::WithParamInterface<int> {
+using testsupport::centreOf;
+using testsupport::tap;
+using testsupport::touch;
+
+class EveryVariant : public GameSceneFixture, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        TRUserData::initUserData();
-        EyesData::reset();
-        eng::Director::getInstance()->runWithScene(GameManager::scene());
-    }
-    void TearDown() override {
-        UIEyes::setNextVariant(-1);
-        EyesData::reset();
-        GameFixture::TearDown();
-    }
-    void touch(Phase phase, eng::Vec2 p) { eng::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p); }
-    static eng::Vec2 centre(eng::Node* n) {
-        return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
-    }
-    eng::Node* find(UIEyes* scene, const char* name) {
-        std::vector<eng::Node*> found;
-        BaseNode::searchAllChidren(found, scene, name);
-        return found.empty() ? nullptr : found.front();
-    }
-    void tap(eng::Node* n) {
-        touch(Phase::BEGAN, centre(n));
-        touch(Phase::ENDED, centre(n));
-    }
+    static eng::Node* find(UIEyes* scene, const char* name) { return testsupport::findNode(name, scene); }
 
     // Where a player would drop the tool: the first spot of its problem, else the eyes.
     eng::Vec2 targetFor(UIEyes* scene, const std::string& tool) {
@@ -107,7 +89,7 @@ protected:
         showPageOf(scene, icon);
         if (locked(icon)) buy(scene, icon);
         if (HasFatalFailure()) return;
-        eng::Vec2 from = centre(icon), to = targetFor(scene, tool);
+        eng::Vec2 from = centreOf(icon), to = targetFor(scene, tool);
         ASSERT_TRUE(from.x > 0 && from.x < 640) << tool << " is off the screen";
         ASSERT_TRUE(icon->isVisible()) << tool << " is hidden";
         if (tool == "dj_yj" || tool == "dj_mt" || tool == "dj_jjm") {

@@ -4,7 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/GameFixture.h"
+#include "game/GameSceneFixture.h"
 #include "game/frame/BaseNode.h"
 #include "game/host/HostOverlays.h"
 #include "game/kit/KitPictureLoader.h"
@@ -16,20 +16,9 @@
 #include "game/treatment/UIEyes.h"
 
 namespace {
-class BannerBand : public GameFixture, public ::testing::WithParamInterface<eng::Size> {
+class BannerBand : public GameSceneFixture, public ::testing::WithParamInterface<eng::Size> {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        useFrame(GetParam());
-        TRUserData::initUserData();
-        EyesData::reset();
-        eng::Director::getInstance()->runWithScene(GameManager::scene());
-    }
-    void TearDown() override {
-        UIEyes::setNextVariant(-1);
-        EyesData::reset();
-        GameFixture::TearDown();
-    }
+    BannerBand() { frameSize = GetParam(); }
     static eng::Rect worldBox(eng::Node* n) {
         eng::Size s = n->getContentSize();
         eng::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});

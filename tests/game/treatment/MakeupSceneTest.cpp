@@ -7,30 +7,27 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
-#include "game/GameFixture.h"
+#include "game/GameSceneFixture.h"
 #include "game/frame/BaseNode.h"
 #include "game/makeup/UISelMakeup.h"
 #include "game/services/TRUserData.h"
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIEyes.h"
+#include "support/SceneTouches.h"
 
 namespace {
 using Phase = eng::EventTouch::Phase;
+using testsupport::centreOf;
+using testsupport::pressBack;
+using testsupport::tap;
+using testsupport::touch;
 
-class MakeupScene : public GameFixture {
+class MakeupScene : public GameSceneFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        TRUserData::initUserData();
+        GameSceneFixture::SetUp();
         // The girl's lashes come locked in her third bar: this player bought them earlier.
         TRUserData::setPropLockStutas("Panel_Lock_dj_jjm", true);
-        EyesData::reset();
-        eng::Director::getInstance()->runWithScene(GameManager::scene());
-    }
-    void TearDown() override {
-        UIEyes::setNextVariant(-1);
-        EyesData::reset();
-        GameFixture::TearDown();
     }
     UIEyes* openEyes(int patient, int variant) {
         EyesData::getInstance()->setRoleResPath(patient);
@@ -41,19 +38,6 @@ protected:
         wait(0.5f);
         return scene;
     }
-    void touch(Phase phase, eng::Vec2 p) { eng::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p); }
-    static eng::Vec2 centre(eng::Node* n) {
-        return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
-    }
-    void tap(eng::Node* n) {
-        touch(Phase::BEGAN, centre(n));
-        touch(Phase::ENDED, centre(n));
-    }
-    void pressBack() {
-        auto* d = eng::Director::getInstance()->getEventDispatcher();
-        d->dispatchKey(eng::KeyCode::KEY_BACK, true);
-        d->dispatchKey(eng::KeyCode::KEY_BACK, false);
-    }
     eng::Node* icon(UIEyes* scene, const char* name) { return scene->getPropPanel()->getChildByName(name); }
     eng::Vec2 eyes(UIEyes* scene) { return scene->getRoleLayout()->findWithByName("Panel_Eyes_Hit")->getWorldPosition(); }
     void toPage1(UIEyes* scene) {
@@ -61,7 +45,7 @@ protected:
         wait(1.2f);
     }
     void dragTo(eng::Node* from, eng::Vec2 to) {
-        eng::Vec2 start = centre(from);
+        eng::Vec2 start = centreOf(from);
         touch(Phase::BEGAN, start);
         for (int i = 1; i <= 10; ++i) {
             touch(Phase::MOVED, start + (to - start) * (i / 10.0f));

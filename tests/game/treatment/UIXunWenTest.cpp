@@ -8,7 +8,7 @@ using Phase = eng::EventTouch::Phase;
 class Unlock : public TreatmentFixture {
 protected:
     void TearDown() override {
-        miniGameShared::destroyInstance();
+        miniGameShared::reset();
         TreatmentFixture::TearDown();
     }
     // Variant 1 holds the locked dj_jdq; touching it opens the dialog over the scene.
