@@ -1,9 +1,8 @@
-// The patient's face: emotions from the patient timeline, blinking, eyeballs that follow
-// the finger, and holding the eyes wide open for the tools that need it.
+#include "game/treatment/EyesFace.h"
+
 #include "engine/action/Actions.h"
 #include "engine/ui/ActionTimeline.h"
 #include "game/services/ToolHelper.h"
-#include "game/treatment/DiseaseTable.h"
 #include "game/treatment/UIEyes.h"
 
 namespace {
@@ -13,80 +12,94 @@ constexpr float kRightEyeballFactorY = 0.022f;
 constexpr float kEyeballFactorX = 0.01f;
 }  // namespace
 
-void UIEyes::initEyeBallPos() {
-    eyeballLeft_ = findInRole("eyeball_left");
-    eyeballRight_ = findInRole("eyeball_right");
-    if (eyeballLeft_) eyeballLeftHome_ = eyeballLeft_->getPosition();
-    if (eyeballRight_) eyeballRightHome_ = eyeballRight_->getPosition();
-    eyesOpen_ = findInRole("role_eyes_open");
-    eyesBlink_ = findInRole("Eyes_Blink");
-    for (const char* name : {"eyeball_left", "eyeball_right", "role_eyes_open", "Eyes_Blink"})
-        if (roleLayout_ && !findInRole(name)) logMissing("the patient layout", name);
+void EyesFace::setTimeline(eng::ui::ActionTimeline* timeline) {
+    timeline_ = timeline;
+    if (timeline_) timeline_->setLastFrameCallFunc([this] { onAnimationDone(); });
 }
 
-void UIEyes::stopBlink() {
+void EyesFace::findParts() {
+    eyeballLeft_ = scene_->findInRole("eyeball_left");
+    eyeballRight_ = scene_->findInRole("eyeball_right");
+    if (eyeballLeft_) eyeballLeftHome_ = eyeballLeft_->getPosition();
+    if (eyeballRight_) eyeballRightHome_ = eyeballRight_->getPosition();
+    eyesOpen_ = scene_->findInRole("role_eyes_open");
+    eyesBlink_ = scene_->findInRole("Eyes_Blink");
+    for (const char* name : {"eyeball_left", "eyeball_right", "role_eyes_open", "Eyes_Blink"})
+        if (scene_->getRoleLayout() && !scene_->findInRole(name)) scene_->logMissing("the patient layout", name);
+}
+
+bool EyesFace::areEyesClosed() const { return eyesBlink_ && eyesBlink_->isVisible(); }
+
+void EyesFace::fixEyeballsAtHome() {
+    lensesIn_ = true;
+    for (eng::Node* eyeball : {eyeballLeft_, eyeballRight_}) eyeball->stopAllActions();
+    eyeballLeft_->setPosition(eyeballLeftHome_);
+    if (eyeballRight_) eyeballRight_->setPosition(eyeballRightHome_);
+}
+
+void EyesFace::stopBlink() {
     if (eyesBlink_) eyesBlink_->stopAllActions();
     // The fear lock lives only as long as its timer on the blink node.
     fearLock_ = false;
     setEyesClosed(false);
 }
 
-void UIEyes::setEyesClosed(bool closed) {
+void EyesFace::setEyesClosed(bool closed) {
     if (eyesBlink_) eyesBlink_->setVisible(closed);
     if (eyesOpen_) eyesOpen_->setVisible(!closed);
-    showFalseLashes(!closed && !eyesStretched_);
+    scene_->makeup().showFalseLashes(!closed && !stretched_);
 }
 
-void UIEyes::playEmotion(const char* animation, bool loop, int emotion) {
+void EyesFace::play(const char* animation, bool loop, int emotion) {
     stopBlink();
     emotion_ = emotion;
-    if (roleTimeline_) roleTimeline_->play(animation, loop);
+    if (timeline_) timeline_->play(animation, loop);
 }
 
-void UIEyes::createRoleNormalAnimate() {
-    if (eyesStretched_) return;
-    playEmotion("idle", false, IDLE);
-    onRoleBlinkAction();
+void EyesFace::normal() {
+    if (stretched_) return;
+    play("idle", false, IDLE);
+    blink();
 }
 
-void UIEyes::createRoleSmileAnimate() {
-    if (eyesStretched_) return;
-    playEmotion("smile", false, SMILE);
-    onRoleBlinkAction();
+void EyesFace::smile() {
+    if (stretched_) return;
+    play("smile", false, SMILE);
+    blink();
 }
 
-void UIEyes::createRoleFearAnimate() {
-    if (eyesStretched_) return;
-    playEmotion("fear", false, FEAR);
+void EyesFace::fear() {
+    if (stretched_) return;
+    play("fear", false, FEAR);
     fearLock_ = true;
     if (!eyesBlink_) return;
     eyesBlink_->runAction(eng::Sequence::create({eng::DelayTime::create(kFearSeconds), eng::CallFunc::create([this] {
         fearLock_ = false;
-        createRoleNormalAnimate();
+        normal();
     })}));
 }
 
-void UIEyes::createRoleCryAnimate(bool play) {
-    if (eyesStretched_ || !play) return;
-    playEmotion("cry", true, CRY);
+void EyesFace::cry(bool start) {
+    if (stretched_ || !start) return;
+    play("cry", true, CRY);
 }
 
-void UIEyes::createRoleUnhappyAnimate() {
-    if (eyesStretched_) return;
-    playEmotion("unhappy", false, UNHAPPY);
+void EyesFace::unhappy() {
+    if (stretched_) return;
+    play("unhappy", false, UNHAPPY);
 }
 
-void UIEyes::onEmotionAnimatePlayDone() {
+void EyesFace::onAnimationDone() {
     if (emotion_ == UNHAPPY || emotion_ == RESTORING) {
-        createRoleNormalAnimate();
+        normal();
     } else if (emotion_ == STRETCHING) {
         emotion_ = KEPT_STRETCHED;
-        if (roleTimeline_) roleTimeline_->play("keepstretch", true);
+        if (timeline_) timeline_->play("keepstretch", true);
     }
 }
 
-void UIEyes::onRoleBlinkAction() {
-    if (eyesStretched_ || !eyesBlink_) return;
+void EyesFace::blink() {
+    if (stretched_ || !eyesBlink_) return;
     eyesBlink_->stopAllActions();
     setEyesClosed(false);
     float wait = static_cast<float>(ToolHelper::getRandom_int(350, 700)) / 100.0f;
@@ -94,10 +107,10 @@ void UIEyes::onRoleBlinkAction() {
                                                  eng::CallFunc::create([this] { setEyesClosed(true); }),
                                                  eng::DelayTime::create(0.2f),
                                                  eng::CallFunc::create([this] { setEyesClosed(false); }),
-                                                 eng::CallFunc::create([this] { onRoleBlinkAction(); })}));
+                                                 eng::CallFunc::create([this] { blink(); })}));
 }
 
-void UIEyes::updateEyeBallMovePos(eng::Vec2 point) {
+void EyesFace::followFinger(eng::Vec2 point) {
     if (fearLock_ || lensesIn_) return;
     auto follow = [point](eng::Node* eyeball, eng::Vec2 home, float factorY) {
         if (!eyeball) return;
@@ -108,7 +121,7 @@ void UIEyes::updateEyeBallMovePos(eng::Vec2 point) {
     follow(eyeballRight_, eyeballRightHome_, kRightEyeballFactorY);
 }
 
-void UIEyes::resetEyeBallPos() {
+void EyesFace::eyeballsHome() {
     auto back = [](eng::Node* eyeball, eng::Vec2 home) {
         if (!eyeball) return;
         eyeball->stopAllActions();
@@ -119,26 +132,16 @@ void UIEyes::resetEyeBallPos() {
     back(eyeballRight_, eyeballRightHome_);
 }
 
-void UIEyes::stretchEyes() {
-    playEmotion("stretcheyes", false, STRETCHING);
-    eyesStretched_ = true;
-    showFalseLashes(false);
-    for (const DiseaseRow& row : DiseaseTable::rows())
-        if (eng::Node* node = row.hiddenWhileStretched ? getDiseaseNode(row.id) : nullptr) node->setVisible(false);
-    if (eng::Node* node = getDiseaseNode(currentPropId_)) {
-        node->stopAllActions();
-        node->setOpacity(0);
-        node->setVisible(true);
-        node->runAction(eng::EaseIn::create(eng::FadeIn::create(0.8f), 2.0f));
-    }
-    if (currentPropId_ == 10) startGermPopUps();
+void EyesFace::stretch() {
+    play("stretcheyes", false, STRETCHING);
+    stretched_ = true;
+    scene_->makeup().showFalseLashes(false);
+    scene_->problems().onEyesStretched(scene_->toolBar().currentToolId());
 }
 
-void UIEyes::restoreEyes() {
-    playEmotion("restoreeyes", false, RESTORING);
-    eyesStretched_ = false;
-    showFalseLashes(eyesOpen_ == nullptr || eyesOpen_->isVisible());
-    if (eng::Node* node = getDiseaseNode(currentPropId_)) node->setVisible(false);
-    for (const DiseaseRow& row : DiseaseTable::rows())
-        if (eng::Node* node = row.hiddenWhileStretched ? getDiseaseNode(row.id) : nullptr) node->setVisible(true);
+void EyesFace::restore() {
+    play("restoreeyes", false, RESTORING);
+    stretched_ = false;
+    scene_->makeup().showFalseLashes(eyesOpen_ == nullptr || eyesOpen_->isVisible());
+    scene_->problems().onEyesRestored(scene_->toolBar().currentToolId());
 }
