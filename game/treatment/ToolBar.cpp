@@ -1,5 +1,7 @@
 #include "game/treatment/ToolBar.h"
 
+#include <cstdio>
+
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
 #include "engine/base/Log.h"

@@ -7,6 +7,24 @@ namespace {
 class TreatmentParts : public TreatmentFixture {};
 }  // namespace
 
+TEST_F(TreatmentParts, FaceHoldsStillWhileStretchedAndOnceLensesAreIn) {
+    UIEyes* scene = openEyes(0);
+    EyesFace& face = scene->face();
+    face.stretch();
+    EXPECT_EQ(face.emotion(), UIEyes::STRETCHING);
+    face.smile();  // held open, the face keeps its stretch
+    EXPECT_EQ(face.emotion(), UIEyes::STRETCHING);
+    face.restore();
+    EXPECT_FALSE(face.isStretched());
+    EXPECT_EQ(face.emotion(), UIEyes::RESTORING);
+    face.followFinger({600, 1000});
+    EXPECT_FALSE(face.eyeball(0)->getPosition().fuzzyEquals(face.eyeballHome(0), 0.001f));
+    face.fixEyeballsAtHome();
+    face.followFinger({0, 0});
+    EXPECT_TRUE(face.eyeball(0)->getPosition().fuzzyEquals(face.eyeballHome(0), 0.001f));
+    EXPECT_TRUE(face.eyeball(1)->getPosition().fuzzyEquals(face.eyeballHome(1), 0.001f));
+}
+
 TEST_F(TreatmentParts, ToolBarLowersOutOfSightAndComesBackToTheLastPage) {
     UIEyes* scene = openEyes(0);
     ToolBar& bar = scene->toolBar();
