@@ -10,6 +10,7 @@ struct MakeupPickerRow {
     const char* lockKeyPattern;  // printf pattern with the item number
     const char* titleKey;        // text-table key of the title
     const char* itemFramePattern;  // printf pattern of the item picture frame
+    const char* itemSheet;         // the sheet holding the item pictures
     const char* clickSound;
     const char* unlockSound;
     const char* trackingEvent;
@@ -24,4 +25,6 @@ public:
     static const MakeupPickerRow& row(int kind);
     static const std::array<MakeupPickerRow, PICKER_COUNT>& rows();
     static std::string lockKey(int kind, int item);
+    // The picture frame of item 1..kItems; "" for any other item, which no sprite finds.
+    static std::string itemFrame(int kind, int item);
 };

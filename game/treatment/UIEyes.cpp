@@ -6,11 +6,9 @@
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutLoader.h"
-#include "engine/ui/NodeCloner.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/HostCalls.h"
 #include "game/frame/ScreenFactory.h"
@@ -21,6 +19,8 @@
 #include "game/services/ToolHelper.h"
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIHuli.h"
+#include "game/treatment/UIShaJun.h"
+#include "game/treatment/UIXunWen.h"
 
 namespace {
 constexpr const char* kMenuLayout = "UIFile/UIMenu.csb";
@@ -58,68 +58,22 @@ int UIEyes::takeNextVariant() {
 }
 
 void UIEyes::onCreate(void*) {
-    resetState();
-    fillDiseaseHandlers();
     initLayer();
-    initProp();
+    toolBar_.load(takeNextVariant());
     initMenu();
-    initEyes();
-    initTiShiPanel();
-    clearPropPromptAniate();
-    createPropPromptAniate();
-    setPropBarPos(-1);
-    initEyeBallPos();
-    createRoleNormalAnimate();
+    toolBar_.addTools();
+    toolBar_.makeHintPanel();
+    toolBar_.stopPulses();
+    toolBar_.pulseNextTool();
+    toolBar_.showPage(-1);
+    face_.findParts();
+    face_.normal();
     // The back key returns to the selection at once: its pictures decode while the scene plays.
     preloadScreen(EXECUTE_SELROLE);
     if (HostCalls* app = HostCalls::getInstance()) {
         app->setAdPos(0);
         app->setAdView(true, this);
     }
-}
-
-void UIEyes::resetState() {
-    roleLayout_ = menuLayout_ = propLayout_ = nullptr;
-    roleTimeline_ = nullptr;
-    tishiPanel_ = propPanel_ = nullptr;
-    dragged_ = nullptr;
-    source_.reset();
-    target_.reset();
-    currentPage_ = previousPage_ = -1;
-    eyeShadowColour_ = -1;
-    eyeShadowStep_ = 0;
-    emotion_ = IDLE;
-    eyesStretched_ = fearLock_ = resultShown_ = resultPreloaded_ = lensesIn_ = promptsSuppressed_ = false;
-    propTouchEnabled_ = true;
-    tools_.clear();
-    hitAreas_.clear();
-    diseaseNodes_.clear();
-    germNode_.reset();
-    germId_ = -1;
-    plateNode_ = nullptr;
-    currentPropId_ = -1;
-    propAnimation_ = nullptr;
-    propTimeline_ = nullptr;
-    helpPicture_ = nullptr;
-    otherShadowSpot_.reset();
-    shadowSprites_.clear();
-    openPicker_ = eng::WeakPtr<UISelMakeup>();
-    glasses_.reset();
-    glassesRest_ = {0, 0};
-    lensLeft_.reset();
-    lensRight_.reset();
-    lashLeft_.reset();
-    lashRight_.reset();
-    subBar_.reset();
-    trialLenses_.clear();
-    pickedLens_.reset();
-    lensCopy_.reset();
-    chart_.reset();
-    fittedLenses_[0].reset();
-    fittedLenses_[1].reset();
-    currentLens_ = -1;
-    eyesTested_ = 0;
-    fitting_ = visionTestComplete_ = false;
 }
 
 eng::Node* UIEyes::findInRole(const char* name) const {
@@ -135,10 +89,10 @@ void UIEyes::initLayer() {
     roleLayout_ = LoadUIFile(path, true);
     if (!roleLayout_) return;
     addChild(roleLayout_, 0);
-    roleTimeline_ = eng::ui::LayoutLoader::createTimeline(path);
-    if (!roleTimeline_) return;
-    roleTimeline_->setLastFrameCallFunc([this] { onEmotionAnimatePlayDone(); });
-    roleLayout_->runAction(roleTimeline_);
+    eng::ui::ActionTimeline* timeline = eng::ui::LayoutLoader::createTimeline(path);
+    if (!timeline) return;
+    face_.setTimeline(timeline);
+    roleLayout_->runAction(timeline);
 }
 
 void UIEyes::initMenu() {
@@ -146,22 +100,10 @@ void UIEyes::initMenu() {
     if (menuLayout_) addChild(menuLayout_, 10);
 }
 
-void UIEyes::initTiShiPanel() {
-    eng::Node* panel = findInRole("Panel_Tishi");
-    if (!panel) {
-        logMissing("the patient layout", "Panel_Tishi");
-        tishiPanel_ = eng::Node::create();
-        addChild(tishiPanel_, 0);
-        return;
-    }
-    eng::Node* copy = eng::ui::cloneNode(panel);
-    copy->setPosition(panel->getParent()->convertToWorldSpace(panel->getPosition()));
-    addChild(copy, 0);
-    panel->removeFromParent();
-    tishiPanel_ = copy;
+eng::Vec2 UIEyes::eyesWorldPos() const {
+    eng::Node* hit = findInRole("Panel_Eyes_Hit");
+    return hit ? hit->getWorldPosition() : eng::Vec2{320, 700};
 }
-
-eng::Node* UIEyes::getEyesNode() { return findInRole("role_eyes"); }
 
 void UIEyes::backKeyPressed() { GameManager::getInstance()->execute(EXECUTE_SELROLE); }
 
@@ -169,22 +111,22 @@ void UIEyes::onTouchEvent(eng::Ref* sender, const std::string& name, TouchType t
     auto* widget = dynamic_cast<eng::ui::Widget*>(sender);
     if (!widget) return;
     switch (type) {
-        case TouchType::BEGAN: updateEyeBallMovePos(widget->getTouchBeganPosition()); break;
-        case TouchType::MOVED: updateEyeBallMovePos(widget->getTouchMovePosition()); break;
-        case TouchType::CANCELED: updateEyeBallMovePos(widget->getTouchEndPosition()); break;
-        case TouchType::ENDED: resetEyeBallPos(); break;
+        case TouchType::BEGAN: face_.followFinger(widget->getTouchBeganPosition()); break;
+        case TouchType::MOVED: face_.followFinger(widget->getTouchMovePosition()); break;
+        case TouchType::CANCELED: face_.followFinger(widget->getTouchEndPosition()); break;
+        case TouchType::ENDED: face_.eyeballsHome(); break;
     }
     if (name.rfind("dj_", 0) == 0) {
-        if (isLocked(widget)) {
+        if (toolBar_.isLocked(widget)) {
             if (type == TouchType::BEGAN) openUnlockDialog(widget);
             return;
         }
-        onTouchProp(sender, name, type);
+        toolBar_.onToolTouch(sender, type);
         return;
     }
     if (type != TouchType::ENDED) return;
-    if (name == "Button_Left") onPageButton(widget, 0);
-    else if (name == "Button_Right") onPageButton(widget, 1);
+    if (name == "Button_Left") toolBar_.onPageButton(widget, 0);
+    else if (name == "Button_Right") toolBar_.onPageButton(widget, 1);
     else if (name == "Button_Home" || name == "Button_Huli") onMenuButton(widget, name);
 }
 
@@ -214,7 +156,7 @@ void UIEyes::onMenuButton(eng::ui::Widget* button, const std::string& name) {
 void UIEyes::openCareChecklist(eng::ui::Widget* button) {
     UIHuli* checklist = UIHuli::create();
     if (!checklist) return;
-    checklist->initData(tools_);
+    checklist->initData(toolBar_.tools());
     checklist->createInAnimate(button->getWorldPosition());
     addChild(checklist, kDialogZ);
 }
@@ -234,11 +176,11 @@ void UIEyes::photoCallBackFunc(bool takingPhoto) {
 void UIEyes::checkGameOver() {
     if (resultShown_) return;
     preloadResultWhenNear();
-    clearPropPromptAniate();
-    for (const auto& tool : tools_) {
+    toolBar_.stopPulses();
+    for (const auto& tool : toolBar_.tools()) {
         if (tool.done) continue;
-        createPropPromptAniate();
-        createPageButtonPromptAnimate();
+        toolBar_.pulseNextTool();
+        toolBar_.blinkPageButtonWhenPageDone();
         return;
     }
     createResult();
@@ -246,7 +188,8 @@ void UIEyes::checkGameOver() {
 
 // With one tool left the result is seconds away: its pictures decode while that tool works.
 void UIEyes::preloadResultWhenNear() {
-    auto undone = std::count_if(tools_.begin(), tools_.end(), [](const T_NowPropStutas& tool) { return !tool.done; });
+    const auto& tools = toolBar_.tools();
+    auto undone = std::count_if(tools.begin(), tools.end(), [](const T_NowPropStutas& tool) { return !tool.done; });
     if (resultPreloaded_ || undone > 1) return;
     resultPreloaded_ = true;
     UIResult::preloadResources();
@@ -267,7 +210,7 @@ void UIEyes::createResult() {
             roleLayout_->addChild(particle, 10);
         }
     }
-    createRoleSmileAnimate();
+    face_.smile();
 }
 
 void UIEyes::openResultScreen() {
@@ -276,4 +219,25 @@ void UIEyes::openResultScreen() {
     // The result says whether its bar is shown; home leaves the picture while it is not.
     result->addCallBackFuncToPhoto([this](bool barShown) { photoCallBackFunc(!barShown); });
     addChild(result, 0);
+}
+
+void UIEyes::openUnlockDialog(eng::ui::Widget* icon) {
+    UIXunWen* dialog = UIXunWen::create(nullptr);
+    if (!dialog) return;
+    // Won in the arcade: the tool is free for this visit only.
+    dialog->createInAnimate(icon, [this](eng::ui::Widget* tool, bool won) {
+        if (tool && won && toolBar_.unlock(tool)) TRMusicPlay::playEffect2Sound();
+    });
+    addChild(dialog);
+}
+
+void UIEyes::openSterilisationDialog() {
+    UIShaJun* dialog = UIShaJun::create();
+    if (!dialog || !dialog->getLayout()) {
+        // Without its layout nobody could close it: the germs stay and the tool comes home.
+        eng::log("sterilisation dialog cannot open");
+        return shaJunCallBack(false);
+    }
+    dialog->addSelCallBack([this](bool ok) { shaJunCallBack(ok); });
+    addChild(dialog, kDialogZ);
 }

@@ -82,3 +82,29 @@ TEST(DiseaseTable, PerToolSpecials) {
     EXPECT_FLOAT_EQ(DiseaseTable::row(9)->raise, 10.0f);
     EXPECT_FLOAT_EQ(DiseaseTable::row(0)->raise, 0.0f);
 }
+
+// The specials are read only where their kind's code runs: one on the wrong kind would be
+// silently ignored.
+TEST(DiseaseTable, SpecialsSitOnTheKindThatReadsThem) {
+    for (const DiseaseRow& row : DiseaseTable::rows()) {
+        SCOPED_TRACE(row.id);
+        const ToolSpecials& s = row.special;
+        bool group = row.kind == DiseaseKind::Group;
+        EXPECT_TRUE(s.arrival == Arrival::Fade || group);  // only spots arrive
+        EXPECT_TRUE((s.ending != Ending::CarryToPlate && s.ending != Ending::NextEyeShadowLid) || group);
+        EXPECT_TRUE((s.ending != Ending::VisionTest && s.ending != Ending::Sterilise) || row.kind != DiseaseKind::None);
+        // An extra hangs on the problem's own layout.
+        EXPECT_TRUE(s.extra == SetUpExtra::None || (row.kind != DiseaseKind::None && row.layoutByRole[0].file));
+        EXPECT_TRUE(s.extra != SetUpExtra::Germs || row.needsStretch);  // they pop up while the eyes are held open
+        EXPECT_TRUE(!s.picksColourFirst || s.reusable);  // a new colour paints over a finished shadow
+        for (const DiseaseLayout& layout : row.layoutByRole) {
+            if (layout.tears) {
+                EXPECT_EQ(std::string(layout.file), "UIFile/UIEyes/UIYanLei.csb");
+            }
+        }
+    }
+    EXPECT_EQ(DiseaseTable::special(-1).ending, Ending::GoHome);
+    EXPECT_EQ(DiseaseTable::special(DiseaseTable::kToolCount).pickUp.holder, nullptr);
+    EXPECT_TRUE(DiseaseTable::layout(22, "Role2Primitive").tears);
+    EXPECT_FALSE(DiseaseTable::layout(22, "Role1Girl").tears);
+}

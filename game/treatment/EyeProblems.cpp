@@ -1,7 +1,6 @@
-// The eye problems of a visit: their layouts, hint arrows, targets, what a tool does when it
-// arrives and when it is finished, and the rules that mark a tool done.
+#include "game/treatment/EyeProblems.h"
+
 #include <limits>
-#include <map>
 
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
@@ -54,69 +53,38 @@ eng::Node* childNamed(eng::Node* node, const char* name) {
     return found.empty() ? nullptr : found.front();
 }
 
-struct KindHandlers {
-    void (UIEyes::*init)(int);
-    void (UIEyes::*prompt)(int, const std::string&, bool);
-    void (UIEyes::*target)(int);
-    void (UIEyes::*animateStart)(int, const std::string&);
-    void (UIEyes::*animateEnd)(int, const std::string&);
-    void (UIEyes::*clear)(int, const std::string&);
-};
-
-const KindHandlers kGroupHandlers = {&UIEyes::initGroupDisease, &UIEyes::isShowPromptGroupDisease,
-                                     &UIEyes::findTargetGroupDisease, &UIEyes::animateStartGroupDisease,
-                                     &UIEyes::animateEndGroupDisease, &UIEyes::clearPropAnimateGroupDisease};
-const KindHandlers kSingleHandlers = {&UIEyes::initSingleDisease, &UIEyes::isShowPromptSingleDisease,
-                                      &UIEyes::findTargetSingleDisease, nullptr,
-                                      &UIEyes::animateEndSingleDisease, &UIEyes::clearPropAnimateSingleDisease};
-}  // namespace
-
-void UIEyes::fillDiseaseHandlers() {
-    initHandlers_.clear();
-    promptHandlers_.clear();
-    targetHandlers_.clear();
-    animateStartHandlers_.clear();
-    animateEndHandlers_.clear();
-    clearHandlers_.clear();
-    for (const DiseaseRow& row : DiseaseTable::rows()) {
-        if (row.kind == DiseaseKind::None) continue;
-        const KindHandlers& h = row.kind == DiseaseKind::Group ? kGroupHandlers : kSingleHandlers;
-        initHandlers_[row.id] = h.init;
-        promptHandlers_[row.id] = h.prompt;
-        targetHandlers_[row.id] = h.target;
-        if (h.animateStart) animateStartHandlers_[row.id] = h.animateStart;
-        animateEndHandlers_[row.id] = h.animateEnd;
-        clearHandlers_[row.id] = h.clear;
-    }
-}
-
-eng::Node* UIEyes::getDiseaseNode(int id) const {
-    auto it = diseaseNodes_.find(id);
-    return it == diseaseNodes_.end() ? nullptr : it->second.get();
-}
-
-eng::Node* UIEyes::spotPanel(int id) const { return childNamed(getDiseaseNode(id), "Panel_Parent"); }
-
-void UIEyes::forgetDiseaseNode(int id) { diseaseNodes_.erase(id); }
-
-bool UIEyes::isCuring(const eng::Node* spot) { return spot->getUserData() == &kCuringMark; }
+bool isCuring(const eng::Node* spot) { return spot->getUserData() == &kCuringMark; }
 
 // Spots are the widgets of "Panel_Parent"; cure particles played there are not.
-bool UIEyes::isOpenSpot(const eng::Node* node) {
-    return dynamic_cast<const eng::ui::Widget*>(node) && !isCuring(node);
+bool isOpenSpot(const eng::Node* node) { return dynamic_cast<const eng::ui::Widget*>(node) && !isCuring(node); }
+}  // namespace
+
+eng::Node* EyeProblems::node(int id) const {
+    auto it = nodes_.find(id);
+    return it == nodes_.end() ? nullptr : it->second.get();
+}
+
+eng::Node* EyeProblems::spotPanel(int id) const { return childNamed(node(id), "Panel_Parent"); }
+
+bool EyeProblems::showsTears() const {
+    std::string role = EyesData::getInstance()->getRoleResPath();
+    for (const auto& [id, problem] : nodes_)
+        if (DiseaseTable::layout(id, role).tears) return true;
+    return false;
 }
 
 // Set-up ------------------------------------------------------------------------------
 
-void UIEyes::initGroupDisease(int id) {
-    if (getDiseaseNode(id)) return;
+// Both kinds draw their layout the same way; a problem without one is only a target.
+void EyeProblems::setUp(int id) {
+    if (DiseaseTable::kind(id) == DiseaseKind::None || node(id)) return;
     DiseaseLayout layout = DiseaseTable::layout(id, EyesData::getInstance()->getRoleResPath());
-    eng::Node* eyes = getEyesNode();
+    eng::Node* eyes = scene_->getEyesNode();
     if (!layout.file) return;
-    BaseNode* node = LoadUIFile(layout.file, true);
+    BaseNode* node = scene_->LoadUIFile(layout.file, true);
     if (!node) return;
     if (!eyes) {
-        logMissing("the patient layout", "role_eyes");
+        scene_->logMissing("the patient layout", "role_eyes");
         return;
     }
     node->setPosition(eyes->getContentSize().width * 0.5f, eyes->getContentSize().height * 0.5f);
@@ -127,23 +95,22 @@ void UIEyes::initGroupDisease(int id) {
     } else {
         eyes->addChild(node, layout.zOrder);
     }
-    diseaseNodes_[id] = node;
-    if (id == 10) germNode_ = node;
-    if (id == 8 && (plateNode_ = LoadUIFile(kPlateLayout, true))) addChild(plateNode_);
+    nodes_[id] = node;
+    SetUpExtra extra = DiseaseTable::special(id).extra;
+    if (extra == SetUpExtra::Germs) germNode_ = node;
+    if (extra == SetUpExtra::Plate && (plateNode_ = scene_->LoadUIFile(kPlateLayout, true))) scene_->addChild(plateNode_);
     if (DiseaseTable::needsStretch(id)) node->setVisible(false);
-    if (id == 19) addPupilSpots(node);
+    if (extra == SetUpExtra::PupilSpots) addPupilSpots(node);
 }
 
-void UIEyes::initSingleDisease(int id) { initGroupDisease(id); }
-
-void UIEyes::addPupilSpots(eng::Node* diseaseNode) {
-    eng::Node* panel = childNamed(diseaseNode, "Panel_Parent");
+void EyeProblems::addPupilSpots(eng::Node* problem) {
+    eng::Node* panel = childNamed(problem, "Panel_Parent");
     if (!panel) return;
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kEyesSheet);
     struct Side { const char* eye; const char* name; float scale; float shiftX; float markerRotation; bool markerAtRight; };
     for (const Side& side : {Side{"eye_big_left", "Img_Pupil_Left", 0.9f, 8.0f, -135.0f, false},
                              Side{"eye_big_right", "Img_Pupil_Right", 1.0f, 0.0f, 135.0f, true}}) {
-        eng::Node* eye = findInRole(side.eye);
+        eng::Node* eye = scene_->findInRole(side.eye);
         if (!eye) continue;
         auto* spot = eng::ui::ImageView::create("eye_hxs.png", eng::ui::Widget::TextureResType::PLIST);
         spot->setName(side.name);
@@ -162,28 +129,30 @@ void UIEyes::addPupilSpots(eng::Node* diseaseNode) {
 
 // Hints and targets -------------------------------------------------------------------
 
-void UIEyes::isShowPromptGroupDisease(int id, const std::string&, bool show) {
-    eng::Node* panel = spotPanel(id);
-    if (!panel) return;
-    if (!show) createTiShiJianTou(nullptr, false);
-    for (eng::Node* spot : panel->getChildren()) {
-        if (!isOpenSpot(spot)) continue;
-        createTiShiJianTou(childNamed(spot, "obj_tishi"), show);
-        if (show) hitAreas_.emplace_back(spot);
+void EyeProblems::showHints(int id, bool show, std::vector<eng::RefPtr<eng::Node>>& hitAreas) {
+    ToolBar& bar = scene_->toolBar();
+    DiseaseKind kind = DiseaseTable::kind(id);
+    if (kind == DiseaseKind::Group) {
+        eng::Node* panel = spotPanel(id);
+        if (!panel) return;
+        if (!show) bar.showArrow(nullptr, false);
+        for (eng::Node* spot : panel->getChildren()) {
+            if (!isOpenSpot(spot)) continue;
+            bar.showArrow(childNamed(spot, "obj_tishi"), show);
+            if (show) hitAreas.emplace_back(spot);
+        }
+    } else if (kind == DiseaseKind::Single) {
+        eng::Node* hit = scene_->findInRole("Panel_Eyes_Hit");
+        if (!hit) return;
+        bar.showArrow(childNamed(hit, "obj_tishi"), show);
+        if (show) hitAreas.emplace_back(hit);
     }
 }
 
-void UIEyes::isShowPromptSingleDisease(int, const std::string&, bool show) {
-    eng::Node* hit = findInRole("Panel_Eyes_Hit");
-    if (!hit) return;
-    createTiShiJianTou(childNamed(hit, "obj_tishi"), show);
-    if (show) hitAreas_.emplace_back(hit);
-}
-
-eng::Node* UIEyes::nearestSpot(int id) const {
+eng::Node* EyeProblems::nearestSpot(int id, const eng::Node* fromNode) const {
     eng::Node* panel = spotPanel(id);
-    if (!panel || !dragged_) return nullptr;
-    eng::Vec2 from = dragged_->getWorldPosition();
+    if (!panel || !fromNode) return nullptr;
+    eng::Vec2 from = fromNode->getWorldPosition();
     eng::Node* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (eng::Node* spot : panel->getChildren()) {
@@ -197,13 +166,18 @@ eng::Node* UIEyes::nearestSpot(int id) const {
     return best;
 }
 
-void UIEyes::findTargetGroupDisease(int id) { target_ = nearestSpot(id); }
-
-void UIEyes::findTargetSingleDisease(int) { target_ = findInRole("Panel_Eyes_Hit"); }
+eng::Node* EyeProblems::findTarget(int id, const eng::Node* from) const {
+    switch (DiseaseTable::kind(id)) {
+        case DiseaseKind::Group: return nearestSpot(id, from);
+        case DiseaseKind::Single: return scene_->findInRole("Panel_Eyes_Hit");
+        case DiseaseKind::None: break;
+    }
+    return nullptr;
+}
 
 // Arrival -----------------------------------------------------------------------------
 
-void UIEyes::startSpotFade(eng::Node* spot, bool cure) {
+void EyeProblems::startSpotFade(eng::Node* spot, bool cure) {
     spot->setUserData(&kCuringMark);
     eng::Vec2 world = spot->getWorldPosition();
     eng::ActionList steps{eng::DelayTime::create(1.0f), eng::FadeTo::create(1.0f, 0)};
@@ -212,48 +186,40 @@ void UIEyes::startSpotFade(eng::Node* spot, bool cure) {
     spot->runAction(eng::Sequence::create(steps));
 }
 
-void UIEyes::moveSpotOntoEyes(eng::Node* spot) {
-    if (!eyesOpen_) return startSpotFade(spot, true);
+void EyeProblems::moveSpotOntoEyes(eng::Node* spot) {
+    eng::Node* eyesOpen = scene_->face().openEyes();
+    if (!eyesOpen) return startSpotFade(spot, true);
     eng::RefPtr<eng::Node> keep(spot);
     eng::Vec2 world = spot->getWorldPosition();
     spot->removeFromParentAndCleanup(false);
-    spot->setPosition(eyesOpen_->convertToNodeSpace(world));
-    eyesOpen_->addChild(spot);
+    spot->setPosition(eyesOpen->convertToNodeSpace(world));
+    eyesOpen->addChild(spot);
     spot->setOpacity(0);
     spot->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::FadeIn::create(1.0f),
                                            eng::CallFunc::create([this, world] { playCureEffectAt(world); })}));
 }
 
-void UIEyes::animateStartGroupDisease(int id, const std::string&) {
-    using Arrival = void (UIEyes::*)(eng::Node*);
-    // How a spot goes when its tool arrives; the others fade and sparkle.
-    static const std::map<int, Arrival> kArrivals = {
-        {3, &UIEyes::moveSpotOntoEyes},
-        {5, &UIEyes::spreadCureOverSpot},
-        {8, &UIEyes::fadeSpotWithoutCure},
-        {13, &UIEyes::leaveSpotForEyeShadow},
-        {18, &UIEyes::pencilBrow},
-    };
-    eng::Node* spot = target_;
+void EyeProblems::onToolArrived(int id, eng::Node* spot) {
     if (!spot) return;
-    auto special = kArrivals.find(id);
-    if (special != kArrivals.end()) (this->*(special->second))(spot);
-    else startSpotFade(spot, true);
+    switch (DiseaseTable::special(id).arrival) {
+        case Arrival::Fade: return startSpotFade(spot, true);
+        case Arrival::FadeWithoutCure: return startSpotFade(spot, false);
+        case Arrival::MoveOntoEyes: return moveSpotOntoEyes(spot);
+        case Arrival::SpreadCure: return spreadCureOverSpot(spot);
+        // The lid stays; the shadow is painted over it.
+        case Arrival::EyeShadow: return scene_->makeup().paintEyeShadow(spot);
+        case Arrival::PencilBrow: return pencilBrow(spot);
+    }
 }
-
-void UIEyes::fadeSpotWithoutCure(eng::Node* spot) { startSpotFade(spot, false); }
-
-// The lid stays; the shadow is painted over it.
-void UIEyes::leaveSpotForEyeShadow(eng::Node*) { paintEyeShadow(); }
 
 // The pencil draws a neat brow over the patient's own: the stroke grows from the inner end as
 // the tip sweeps along, then stays on the brow and moves with the face.
-void UIEyes::pencilBrow(eng::Node* spot) {
+void EyeProblems::pencilBrow(eng::Node* spot) {
     eng::Vec2 at = spot->getWorldPosition();
     startSpotFade(spot, true);
     eng::Node* best = nullptr;
     for (const char* name : {"role_brow_left", "role_brow_right"}) {
-        eng::Node* brow = findInRole(name);
+        eng::Node* brow = scene_->findInRole(name);
         if (brow && (!best || brow->getWorldPosition().distance(at) < best->getWorldPosition().distance(at))) best = brow;
     }
     auto* brow = dynamic_cast<eng::Sprite*>(best);
@@ -274,27 +240,23 @@ void UIEyes::pencilBrow(eng::Node* spot) {
          eng::Spawn::create({eng::FadeIn::create(0.3f), eng::EaseSineInOut::create(eng::ScaleTo::create(1.4f, 1.0f, 1.0f))})}));
 }
 
-void UIEyes::spreadCureOverSpot(eng::Node* spot) {
+void EyeProblems::spreadCureOverSpot(eng::Node* spot) {
     spot->setUserData(&kCuringMark);
     eng::WeakPtr<eng::Node> weakParent(spot->getParent());
     eng::Vec2 at = spot->getPosition();
     eng::Size size = spot->getContentSize();
     spot->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::FadeTo::create(1.0f, 0),
-                                           eng::CallFunc::create([this, weakParent, at, size] {
-                                               if (eng::Node* p = weakParent.get()) playCureEffectOn(p, 9, at, size.width, size.height);
+                                           eng::CallFunc::create([weakParent, at, size] {
+                                               if (eng::Node* p = weakParent.get()) playCureEffect(p, 9, at, size.width, size.height);
                                            }),
                                            eng::RemoveSelf::create()}));
 }
 
-void UIEyes::createCureEffect() {
-    if (target_) playCureEffectAt(target_->getWorldPosition());
+void EyeProblems::playCureEffectAt(eng::Vec2 world) {
+    playCureEffect(scene_, 0, scene_->convertToNodeSpace(world), 0, 0);
 }
 
-void UIEyes::playCureEffectAt(eng::Vec2 world) {
-    playCureEffectOn(this, 0, convertToNodeSpace(world), 0, 0);
-}
-
-void UIEyes::playCureEffectOn(eng::Node* node, int z, eng::Vec2 position, float width, float height) {
+void EyeProblems::playCureEffect(eng::Node* node, int z, eng::Vec2 position, float width, float height) {
     TRMusicPlay::playEffect2Sound();
     auto* particle = eng::ParticleSystemQuad::create(kCureParticle);
     if (!particle || !node) return;
@@ -307,45 +269,45 @@ void UIEyes::playCureEffectOn(eng::Node* node, int z, eng::Vec2 position, float 
 
 // Animation end -----------------------------------------------------------------------
 
-void UIEyes::animateEndGroupDisease(int id, const std::string&) {
-    using Ending = void (UIEyes::*)();
-    static const std::map<int, Ending> kEndings = {
-        {8, &UIEyes::carryTargetToPlate},
-        {13, &UIEyes::endEyeShadowStroke},
-    };
-    auto special = kEndings.find(id);
-    if (special != kEndings.end()) (this->*(special->second))();
-    else clearPropAnimate();
-}
-
-void UIEyes::carryTargetToPlate() {
-    if (target_ && plateNode_) carrySpotToPlate(target_);
-    else clearPropAnimate();
-}
-
-void UIEyes::endEyeShadowStroke() {
-    if (eyeShadowStep_ == 1 && otherShadowSpot_) {
-        // The first lid is painted: the brush moves on to the other one and paints again.
-        eyeShadowStep_ = 2;
-        target_ = otherShadowSpot_;
-        return playPropAnimate(0, 0, false, true);
+// Tools whose end is their own: the plate, the second lid, a dialog; the others go home and
+// a problem of the whole eye goes with its tool.
+void EyeProblems::onToolAnimationDone(int id) {
+    ToolBar& bar = scene_->toolBar();
+    switch (DiseaseTable::special(id).ending) {
+        case Ending::CarryToPlate: return carryTargetToPlate();
+        case Ending::NextEyeShadowLid: return scene_->makeup().endEyeShadowStroke();
+        case Ending::VisionTest: return scene_->visionTest().open();
+        case Ending::Sterilise: return scene_->openSterilisationDialog();
+        case Ending::GoHome: break;
     }
-    eyeShadowStep_ = 0;
-    eyeShadowColour_ = -1;
-    clearPropAnimate();
+    bar.sendHome();
+    if (DiseaseTable::kind(id) != DiseaseKind::Single) return;
+    eng::Node* problem = node(id);
+    if (!problem) return;
+    problem->runAction(eng::Sequence::create({eng::FadeOut::create(0.5f), eng::RemoveSelf::create()}));
+    forget(id);
 }
 
-void UIEyes::carrySpotToPlate(eng::Node* spot) {
+void EyeProblems::carryTargetToPlate() {
+    eng::Node* target = scene_->toolBar().target();
+    if (target && plateNode_) carrySpotToPlate(target);
+    else scene_->toolBar().sendHome();
+}
+
+void EyeProblems::carrySpotToPlate(eng::Node* spot) {
+    ToolBar& bar = scene_->toolBar();
     eng::Node* plate = plateNode_->findWithByName("Img_Pan");
-    if (!plate || !propAnimation_ || !dragged_) return clearPropAnimate();
+    BaseNode* toolAnimation = bar.heldAnimation();
+    eng::Node* dragged = bar.heldCopy();
+    if (!plate || !toolAnimation || !dragged) return bar.sendHome();
     eng::RefPtr<eng::Node> keep(spot);
     // The tweezers hold the lash now: it stops fading where it is.
     spot->stopAllActions();
     spot->setOpacity(255);
     spot->removeFromParentAndCleanup(false);
     // The tool is drawn around its layout's anchor, which sits on the icon's placement point.
-    spot->setPosition(propAnimation_->getAnchorPointInPoints());
-    propAnimation_->addChild(spot, -1);
+    spot->setPosition(toolAnimation->getAnchorPointInPoints());
+    toolAnimation->addChild(spot, -1);
     float width = plate->getContentSize().width;
     plate->runAction(eng::Sequence::create({eng::MoveBy::create(1.0f, {width, 0}), eng::DelayTime::create(1.0f),
                                             eng::MoveBy::create(1.0f, {-width, 0}),
@@ -353,48 +315,50 @@ void UIEyes::carrySpotToPlate(eng::Node* spot) {
     eng::Vec2 over = plate->getWorldPosition() + eng::Vec2{width, 0};
     eng::WeakPtr<eng::Node> weakPlate(plate);
     eng::RefPtr<eng::Node> held(spot);
-    dragged_->runAction(eng::Sequence::create(
-        {eng::MoveTo::create(1.0f, convertToNodeSpace(over)), eng::CallFunc::create([this, held, weakPlate] {
+    dragged->runAction(eng::Sequence::create(
+        {eng::MoveTo::create(1.0f, scene_->convertToNodeSpace(over)), eng::CallFunc::create([this, held, weakPlate] {
              eng::Node* p = weakPlate.get();
              held->removeFromParentAndCleanup(true);
              if (p) {
                  held->setPosition(p->getContentSize().width * 0.5f, p->getContentSize().height * 0.5f);
                  p->addChild(held.get(), 1);
              }
-             if (propTimeline_) propTimeline_->gotoFrameAndPause(0);
+             if (eng::ui::ActionTimeline* timeline = scene_->toolBar().heldTimeline()) timeline->gotoFrameAndPause(0);
          }),
-         eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { clearPropAnimate(); })}));
+         eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { scene_->toolBar().sendHome(); })}));
 }
 
-void UIEyes::animateEndSingleDisease(int id, const std::string&) {
-    using Ending = void (UIEyes::*)();
-    // Tools whose end opens a dialog of its own; the others go home and take their picture.
-    static const std::map<int, Ending> kEndings = {
-        {9, &UIEyes::openVisionTest},
-        {10, &UIEyes::openSterilisationDialog},
-    };
-    auto special = kEndings.find(id);
-    if (special != kEndings.end()) return (this->*(special->second))();
-    clearPropAnimate();
-    eng::Node* node = getDiseaseNode(id);
-    if (!node) return;
-    node->runAction(eng::Sequence::create({eng::FadeOut::create(0.5f), eng::RemoveSelf::create()}));
-    forgetDiseaseNode(id);
-}
-
-void UIEyes::openVisionTest() { popupSubPropsBar(0); }
-
-void UIEyes::shaJunCallBack(bool ok) {
+void EyeProblems::sterilised(bool ok) {
     if (ok && germNode_) {
         germNode_->removeFromParent();
         germNode_.reset();
-        forgetDiseaseNode(germId_);
+        forget(germId_);
     }
-    clearPropAnimate();
+    scene_->toolBar().sendHome();
 }
 
-void UIEyes::startGermPopUps() {
-    germId_ = 10;
+void EyeProblems::onEyesStretched(int toolId) {
+    for (const DiseaseRow& row : DiseaseTable::rows())
+        if (eng::Node* problem = row.hiddenWhileStretched ? node(row.id) : nullptr) problem->setVisible(false);
+    if (eng::Node* problem = node(toolId)) {
+        problem->stopAllActions();
+        problem->setOpacity(0);
+        problem->setVisible(true);
+        problem->runAction(eng::EaseIn::create(eng::FadeIn::create(0.8f), 2.0f));
+    }
+    if (DiseaseTable::special(toolId).extra == SetUpExtra::Germs) {
+        germId_ = toolId;
+        startGermPopUps();
+    }
+}
+
+void EyeProblems::onEyesRestored(int toolId) {
+    if (eng::Node* problem = node(toolId)) problem->setVisible(false);
+    for (const DiseaseRow& row : DiseaseTable::rows())
+        if (eng::Node* problem = row.hiddenWhileStretched ? node(row.id) : nullptr) problem->setVisible(true);
+}
+
+void EyeProblems::startGermPopUps() {
     eng::Node* panel = childNamed(germNode_, "Panel_Parent");
     if (!panel) return;
     float i = 0;
@@ -410,17 +374,12 @@ void UIEyes::startGermPopUps() {
 
 // Done rules --------------------------------------------------------------------------
 
-void UIEyes::clearPropAnimateGroupDisease(int id, const std::string& name) {
-    target_.reset();
-    eng::Node* node = getDiseaseNode(id);
-    if (!node || nearestSpot(id)) return;
+bool EyeProblems::finishIfTreated(int id, const eng::Node* from) {
+    eng::Node* problem = node(id);
+    if (DiseaseTable::kind(id) != DiseaseKind::Group) return !problem;
+    if (!problem || nearestSpot(id, from)) return false;
     // Spots still fading finish before the layout goes.
-    node->runAction(eng::Sequence::create({eng::DelayTime::create(2.0f), eng::RemoveSelf::create()}));
-    forgetDiseaseNode(id);
-    setPropToNowPropStutas(name, true);
-}
-
-void UIEyes::clearPropAnimateSingleDisease(int id, const std::string& name) {
-    target_.reset();
-    if (!getDiseaseNode(id)) setPropToNowPropStutas(name, true);
+    problem->runAction(eng::Sequence::create({eng::DelayTime::create(2.0f), eng::RemoveSelf::create()}));
+    forget(id);
+    return true;
 }

@@ -1,6 +1,5 @@
-// The vision test: after the test frame has been put on, a bar of five trial lenses comes
-// down and a chart shows how sharp the patient sees; the right lens is found for each eye in
-// turn, then the test frame makes way for the glasses.
+#include "game/treatment/VisionTest.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +13,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/services/TRMusicPlay.h"
+#include "game/makeup/MakeupPickerTable.h"
 #include "game/services/ToolHelper.h"
+#include "game/treatment/DiseaseTable.h"
 #include "game/treatment/UIEyes.h"
 
 namespace {
@@ -38,46 +39,48 @@ constexpr EyeStep kEyeSteps[] = {
     {{-121, -14}, {0, 0}, {480, 560}},
 };
 const eng::Vec2 kChartGone{940, 560};
+
+bool isVisionTestTool(int id) { return DiseaseTable::special(id).ending == Ending::VisionTest; }
 }  // namespace
 
-void UIEyes::popupSubPropsBar(int) {
+void VisionTest::open() {
     auto* frames = eng::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kMakeupSheet);
     frames->addSpriteFramesWithFile(kDialogSheet);
     if (subBar_) subBar_->removeFromParent();
     subBar_ = eng::Sprite::createWithSpriteFrameName(kSubBarFrames[0]);
-    eng::Node* bar = findInRole("Prop_Bar");
+    eng::Node* bar = scene_->findInRole("Prop_Bar");
     if (!subBar_ || !bar) {
         subBar_.reset();
-        return clearPropAnimate();
+        return scene_->toolBar().sendHome();
     }
     subBar_->setName("Sub_Prop_Bar");
     subBar_->setPosition(kSubBarAway);
     bar->addChild(subBar_.get(), 1);
-    hideCurPropsBar();
+    scene_->toolBar().lower();
     subBar_->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::MoveTo::create(0.5f, kSubBarHome)}));
 
     eyesTested_ = 0;
-    visionTestComplete_ = false;
+    complete_ = false;
     if (chart_) chart_->removeFromParent();
     if ((chart_ = eng::Sprite::createWithSpriteFrameName(kChartFrames[kBlurWithoutLens]))) {
         chart_->setName("Vision_Chart");
         chart_->setScale(1.4f);
-        addChild(chart_.get(), 5);
+        scene_->addChild(chart_.get(), 5);
     }
     placeTrialLenses();
-    resetOptometryBox();
+    nextEye();
 
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onSubBarTouchBegan(t, e); };
-    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onSubBarTouchMoved(t, e); };
-    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onSubBarTouchEnded(t, e); };
+    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
     listener->onTouchCancelled = listener->onTouchEnded;
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, subBar_.get());
 }
 
-void UIEyes::placeTrialLenses() {
+void VisionTest::placeTrialLenses() {
     trialLenses_.clear();
     eng::Size size = subBar_->getContentSize();
     for (int i = 1; i <= static_cast<int>(kTrialLensFrames.size()); ++i) {
@@ -93,8 +96,8 @@ void UIEyes::placeTrialLenses() {
     }
 }
 
-void UIEyes::resetOptometryBox() {
-    createRoleNormalAnimate();
+void VisionTest::nextEye() {
+    scene_->face().normal();
     currentLens_ = -1;
     eng::Vec2 chartTo = kChartGone;
     if (eyesTested_ < 2) {
@@ -103,7 +106,7 @@ void UIEyes::resetOptometryBox() {
         chartTo = step.chartTo;
         if (eyesTested_ == 0 && chart_) chart_->setPosition(step.chartFrom);
     } else {
-        visionTestComplete_ = true;
+        complete_ = true;
         float away[] = {400, -400};
         for (int eye = 0; eye < 2; ++eye) {
             if (!fittedLenses_[eye]) continue;
@@ -111,17 +114,17 @@ void UIEyes::resetOptometryBox() {
                 eng::Sequence::create({eng::MoveBy::create(0.4f, {away[eye], 0}), eng::RemoveSelf::create()}));
             fittedLenses_[eye].reset();
         }
-        popdownSubPropsBar();
+        close();
     }
     rightLens_ = ToolHelper::getRandom_int(1, 5);
     if (chart_) {
         chart_->stopAllActions();
         chart_->runAction(eng::MoveTo::create(0.8f, chartTo));
     }
-    updateOptometryTableView();
+    showChart();
 }
 
-void UIEyes::updateOptometryTableView() {
+void VisionTest::showChart() {
     if (!chart_) return;
     int blur = currentLens_ < 0 ? kBlurWithoutLens : std::min(kBlurWithoutLens, std::abs(rightLens_ - currentLens_));
     chart_->setSpriteFrame(kChartFrames[blur]);
@@ -129,8 +132,8 @@ void UIEyes::updateOptometryTableView() {
 
 // Lens touches -------------------------------------------------------------------------
 
-bool UIEyes::onSubBarTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (resultShown_ || fitting_ || !subBar_) return false;
+bool VisionTest::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    if (scene_->isResultShown() || fitting_ || !subBar_) return false;
     pickedLens_.reset();
     for (auto& lens : trialLenses_) {
         if (!lens->isVisible() || !lens->getParent()) continue;
@@ -147,32 +150,33 @@ bool UIEyes::onSubBarTouchBegan(eng::Touch* touch, eng::Event*) {
     lensCopy_->setName("Lens_Copy");
     lensCopy_->setTag(pickedLens_->getTag());
     lensCopy_->setAnchorPoint(pickedLens_->getAnchorPoint());
-    lensCopy_->setPosition(convertToNodeSpace(pickedLens_->getWorldPosition()));
+    lensCopy_->setPosition(scene_->convertToNodeSpace(pickedLens_->getWorldPosition()));
     lensCopy_->setScale(kLensRestScale);
     lensCopy_->setVisible(true);
-    addChild(lensCopy_.get(), 6);
+    scene_->addChild(lensCopy_.get(), 6);
     lensCopy_->runAction(eng::ScaleTo::create(0.3f, 1.3f));
     return true;
 }
 
-void UIEyes::onSubBarTouchMoved(eng::Touch* touch, eng::Event*) {
-    if (resultShown_ || fitting_ || !lensCopy_) return;
-    lensCopy_->setPosition(convertToNodeSpace(touch->getLocation()));
+void VisionTest::onTouchMoved(eng::Touch* touch, eng::Event*) {
+    if (scene_->isResultShown() || fitting_ || !lensCopy_) return;
+    lensCopy_->setPosition(scene_->convertToNodeSpace(touch->getLocation()));
 }
 
-void UIEyes::onSubBarTouchEnded(eng::Touch*, eng::Event*) {
-    if (resultShown_ || fitting_ || !lensCopy_) return;
-    playOptometryAnimat();
+void VisionTest::onTouchEnded(eng::Touch*, eng::Event*) {
+    if (scene_->isResultShown() || fitting_ || !lensCopy_) return;
+    fitLens();
 }
 
 // Fitting ------------------------------------------------------------------------------
 
-eng::Vec2 UIEyes::lensDestination() const {
-    eng::Vec2 frame = dragged_ ? dragged_->getWorldPosition() : eyesWorldPos();
+eng::Vec2 VisionTest::lensDestination() const {
+    eng::Node* frameCopy = scene_->toolBar().heldCopy();
+    eng::Vec2 frame = frameCopy ? frameCopy->getWorldPosition() : scene_->eyesWorldPos();
     return frame + lensOffset_;
 }
 
-void UIEyes::playOptometryAnimat() {
+void VisionTest::fitLens() {
     // Without a lens in hand or a chart to read there is nothing to judge, and a fit that
     // could never end would hold the bar for good.
     if (fitting_ || !lensCopy_ || !chart_) return;
@@ -181,28 +185,28 @@ void UIEyes::playOptometryAnimat() {
     float seconds = to.distance(lensCopy_->getWorldPosition()) / kLensSpeed;
     lensCopy_->stopAllActions();
     lensCopy_->runAction(eng::Sequence::create(
-        {eng::EaseExponentialOut::create(eng::MoveTo::create(seconds, convertToNodeSpace(to))), eng::RotateBy::create(0.2f, 30),
-         eng::RotateBy::create(0.4f, -30), eng::CallFunc::create([this] { onOptometryFitting(); }),
+        {eng::EaseExponentialOut::create(eng::MoveTo::create(seconds, scene_->convertToNodeSpace(to))), eng::RotateBy::create(0.2f, 30),
+         eng::RotateBy::create(0.4f, -30), eng::CallFunc::create([this] { onFitting(); }),
          eng::RotateBy::create(0.4f, 30), eng::RotateBy::create(0.2f, -30)}));
 }
 
-void UIEyes::onOptometryFitting() {
+void VisionTest::onFitting() {
     if (!lensCopy_) return;
     currentLens_ = lensCopy_->getTag();
-    updateOptometryTableView();
+    showChart();
     lensCopy_->stopAllActions();
     lensCopy_->setRotation(0);
     if (currentLens_ == rightLens_) onRightLens();
     else onWrongLens();
 }
 
-void UIEyes::onRightLens() {
+void VisionTest::onRightLens() {
     eng::RefPtr<eng::Sprite> lens = lensCopy_;
     lens->runAction(eng::Sequence::create(
         {eng::DelayTime::create(0.5f), eng::CallFunc::create([this, lens] {
-             createRoleSmileAnimate();
+             scene_->face().smile();
              eng::Size size = lens->getContentSize();
-             playCureEffectOn(lens.get(), 9, {size.width * 0.5f, size.height * 0.5f}, size.width, size.height);
+             EyeProblems::playCureEffect(lens.get(), 9, {size.width * 0.5f, size.height * 0.5f}, size.width, size.height);
          }),
          eng::DelayTime::create(2.0f), eng::CallFunc::create([this, lens] {
              lens->setLocalZOrder(4);
@@ -218,33 +222,33 @@ void UIEyes::onRightLens() {
                  }
              }
              ++eyesTested_;
-             resetOptometryBox();
+             nextEye();
          })}));
 }
 
-void UIEyes::onWrongLens() {
+void VisionTest::onWrongLens() {
     eng::RefPtr<eng::Sprite> lens = lensCopy_;
-    eng::Vec2 crossAt = convertToNodeSpace(lensDestination());
+    eng::Vec2 crossAt = scene_->convertToNodeSpace(lensDestination());
     lens->runAction(eng::Sequence::create(
         {eng::DelayTime::create(0.5f), eng::CallFunc::create([this, crossAt] {
-             createRoleUnhappyAnimate();
+             scene_->face().unhappy();
              TRMusicPlay::playSelErrorSound();
              if (eng::Sprite* cross = eng::Sprite::createWithSpriteFrameName(kCrossFrames[0])) {
                  cross->setName("Lens_Wrong");
                  cross->setPosition(crossAt);
                  cross->setScale(1.5f);
-                 addChild(cross, 10);
+                 scene_->addChild(cross, 10);
                  cross->runAction(eng::Sequence::create({eng::Blink::create(1.0f, 2), eng::RemoveSelf::create()}));
              }
          }),
          eng::DelayTime::create(1.5f), eng::CallFunc::create([this, lens] {
              currentLens_ = -1;
-             updateOptometryTableView();
+             showChart();
              eng::Sprite* picked = pickedLens_.get();
              eng::Vec2 home = picked ? picked->getWorldPosition() : lens->getWorldPosition();
              float seconds = home.distance(lens->getWorldPosition()) / kLensSpeed;
              lens->runAction(eng::Sequence::create(
-                 {eng::EaseBackOut::create(eng::MoveTo::create(seconds, convertToNodeSpace(home))), eng::CallFunc::create([this, lens] {
+                 {eng::EaseBackOut::create(eng::MoveTo::create(seconds, scene_->convertToNodeSpace(home))), eng::CallFunc::create([this, lens] {
                       lens->removeFromParent();
                       if (lensCopy_ == lens) lensCopy_.reset();
                       if (pickedLens_) pickedLens_->setVisible(true);
@@ -255,34 +259,37 @@ void UIEyes::onWrongLens() {
 
 // The bar going away -------------------------------------------------------------------
 
-void UIEyes::popdownSubPropsBar() {
+void VisionTest::close() {
     fitting_ = false;
     trialLenses_.clear();
-    if (!subBar_) return onPopdownSubPropsBarOver();
+    if (!subBar_) return onClosed();
     subBar_->stopAllActions();
     subBar_->runAction(eng::Sequence::create(
-        {eng::MoveTo::create(0.5f, kSubBarAway), eng::CallFunc::create([this] { onPopdownSubPropsBarOver(); })}));
+        {eng::MoveTo::create(0.5f, kSubBarAway), eng::CallFunc::create([this] { onClosed(); })}));
 }
 
-void UIEyes::onPopdownSubPropsBarOver() {
+void VisionTest::onClosed() {
     if (subBar_) {
         subBar_->removeFromParent();
         subBar_.reset();
     }
-    if (currentPropId_ == 9) {
-        clearPropAnimate();
-        forgetDiseaseNode(9);
+    ToolBar& bar = scene_->toolBar();
+    int id = bar.currentToolId();
+    if (isVisionTestTool(id)) {
+        bar.sendHome();
+        scene_->problems().forget(id);
     }
-    showCurPropsBar();
+    bar.raiseAgain();
 }
 
-void UIEyes::checkIsNeedChangeProps() {
-    if (currentPropId_ != 9 || !visionTestComplete_ || !propPanel_) return;
-    eng::Node* test = propPanel_->getChildByName("dj_pgj");
-    eng::Node* glasses = propPanel_->getChildByName("dj_yj");
+void VisionTest::swapFrameForGlassesOnceDone(int toolId) {
+    eng::Node* panel = scene_->toolBar().panel();
+    if (!isVisionTestTool(toolId) || !complete_ || !panel) return;
+    eng::Node* test = panel->getChildByName("dj_pgj");
+    eng::Node* glasses = panel->getChildByName("dj_yj");
     // Once swapped, later fly-backs leave the bar as it is.
     if (!test || !test->isVisible()) return;
     test->setVisible(false);
     if (glasses) glasses->setVisible(true);
-    createSelYanJingDialog(eyesWorldPos());
+    scene_->makeup().openPicker(PICKER_YANJING);
 }

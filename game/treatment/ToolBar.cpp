@@ -1,5 +1,7 @@
-// The tool bar: its pages and prompts, picking a tool up, dragging the copy, flying it to its
-// target, playing the tool's animation and flying it back.
+#include "game/treatment/ToolBar.h"
+
+#include <cstdio>
+
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
 #include "engine/base/Log.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/NodeCloner.h"
+#include "game/frame/BaseNode.h"
 #include "game/frame/HostCalls.h"
 #include "game/services/PlumeHelper.h"
 #include "game/services/TRMusicPlay.h"
@@ -17,8 +20,6 @@
 #include "game/treatment/DiseaseTable.h"
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIEyes.h"
-#include "game/treatment/UIShaJun.h"
-#include "game/treatment/UIXunWen.h"
 
 namespace {
 constexpr float kPageWidth = 640.0f;
@@ -26,18 +27,7 @@ constexpr float kFlightSpeed = 480.0f;  // units a second, to the target and bac
 constexpr float kIconRestScale = 0.8f;
 constexpr int kPageBlinkTag = 0x5067;
 constexpr const char* kArrowFile = "ImgRes/Object/obj_tishi.png";
-constexpr const char* kEyeShadowTool = "dj_yanying";
-constexpr const char* kTissueTool = "dj_zhijin";
-// Tools that open a picker when touched instead of being dragged.
-constexpr const char* kMakeupTools[] = {"dj_yj", "dj_mt", "dj_jjm"};
-
-struct NodeToHide { int id; const char* holder; const char* hide; const char* show; };
-// Parts of a tool animation swapped when the tool is picked up (a cap taken off, a lid opened).
-constexpr NodeToHide kPickUpSwaps[] = {
-    {22, "Animate_dj_zhijin", "dj_zhijin_he", nullptr},
-    {13, "Animate_dj_yanying", "yanyinghe", "yanyingbi"},
-    {1, "Animate_dj_fb", "fenbinghe", "fenbing"},
-};
+const eng::Vec2 kThrownAway{-300, 300};
 
 ENG_ASSET_FILE_RANGE(kRole1GirlBars, "UIFile/UIProp/UIProp_Role1Girl_%d.csb", 0, 2);
 ENG_ASSET_FILE_RANGE(kRole2PrimitiveBars, "UIFile/UIProp/UIProp_Role2Primitive_%d.csb", 0, 2);
@@ -47,9 +37,6 @@ ENG_ASSET_FILE_RANGE(kRole5AtdBars, "UIFile/UIProp/UIProp_Role5Atd_%d.csb", 0, 2
 ENG_ASSET_FILE_RANGE(kRole6AlienBars, "UIFile/UIProp/UIProp_Role6Alien_%d.csb", 0, 2);
 ENG_ASSET_FILES(kToolAnimations, "UIFile/Animation/Animate_dj_qdg.csb", "UIFile/Animation/Animate_dj_fb.csb", "UIFile/Animation/Animate_dj_sdt.csb", "UIFile/Animation/Animate_dj_jmg.csb", "UIFile/Animation/Animate_dj_yj.csb", "UIFile/Animation/Animate_dj_bd.csb", "UIFile/Animation/Animate_dj_sj.csb", "UIFile/Animation/Animate_dj_xyy.csb", "UIFile/Animation/Animate_dj_nz.csb", "UIFile/Animation/Animate_dj_pgj.csb", "UIFile/Animation/Animate_dj_fdj.csb", "UIFile/Animation/Animate_dj_mt.csb", "UIFile/Animation/Animate_dj_mq.csb", "UIFile/Animation/Animate_dj_yanying.csb", "UIFile/Animation/Animate_dj_yg.csb", "UIFile/Animation/Animate_dj_pw.csb", "UIFile/Animation/Animate_dj_jjm.csb", "UIFile/Animation/Animate_dj_yt.csb", "UIFile/Animation/Animate_dj_mb.csb", "UIFile/Animation/Animate_dj_yys.csb", "UIFile/Animation/Animate_dj_jdq.csb", "UIFile/Animation/Animate_dj_xdq.csb", "UIFile/Animation/Animate_dj_zhijin.csb");
 ENG_ASSET_FILES(kHelpPictures, "ImgRes/help/help_dj_qdg.png", "ImgRes/help/help_dj_fb.png", "ImgRes/help/help_dj_sdt.png", "ImgRes/help/help_dj_jmg.png", "ImgRes/help/help_dj_yj.png", "ImgRes/help/help_dj_bd.png", "ImgRes/help/help_dj_sj.png", "ImgRes/help/help_dj_xyy.png", "ImgRes/help/help_dj_nz.png", "ImgRes/help/help_dj_pgj.png", "ImgRes/help/help_dj_fdj.png", "ImgRes/help/help_dj_mt.png", "ImgRes/help/help_dj_mq.png", "ImgRes/help/help_dj_yanying.png", "ImgRes/help/help_dj_yg.png", "ImgRes/help/help_dj_pw.png", "ImgRes/help/help_dj_jjm.png", "ImgRes/help/help_dj_yt.png", "ImgRes/help/help_dj_mb.png", "ImgRes/help/help_dj_yys.png", "ImgRes/help/help_dj_jdq.png", "ImgRes/help/help_dj_xdq.png", "ImgRes/help/help_dj_zhijin.png", "ImgRes/help/help_dj_zhijin1.png", "ImgRes/help/help_dj_yg1.png", "ImgRes/help/help_dj_yt1.png", kArrowFile);
-ENG_ASSET_NODES(kTissueNodes, "UIFile/Animation/Animate_dj_zhijin.csb", "Animate_dj_zhijin", "dj_zhijin_he");
-ENG_ASSET_NODES(kShadowNodes, "UIFile/Animation/Animate_dj_yanying.csb", "Animate_dj_yanying", "yanyinghe", "yanyingbi");
-ENG_ASSET_NODES(kPowderNodes, "UIFile/Animation/Animate_dj_fb.csb", "Animate_dj_fb", "fenbinghe", "fenbing");
 
 struct HelpSubstitution { const char* contains; const char* replacement; const char* roles[2]; };
 // Help pictures drawn again for patients whose face differs.
@@ -66,11 +53,8 @@ eng::Node* findBelow(eng::Node* node, const char* name) {
     return found.empty() ? nullptr : found.front();
 }
 
-bool isMakeupTool(const std::string& name) {
-    for (const char* tool : kMakeupTools)
-        if (name == tool) return true;
-    return false;
-}
+// A done tool is only carried about and flies home, unless it can work again.
+bool isSpent(const T_PropBaseData& record, bool done) { return done && !DiseaseTable::special(record.id).reusable; }
 
 eng::Vec2 worldOf(const eng::Node* node) { return node->getWorldPosition(); }
 
@@ -80,32 +64,38 @@ eng::Vec2 inParentOf(const eng::Node* node, eng::Vec2 world) {
 
 }  // namespace
 
-eng::Node* UIEyes::iconScalePanel(eng::Node* icon) const { return findBelow(icon, "Panel_Scale"); }
+eng::Node* ToolBar::iconScalePanel(eng::Node* icon) const { return findBelow(icon, "Panel_Scale"); }
 
-bool UIEyes::isLocked(eng::Node* icon) const { return findBelow(iconScalePanel(icon), "Panel_Lock") != nullptr; }
+bool ToolBar::isLocked(eng::Node* icon) const { return findBelow(iconScalePanel(icon), "Panel_Lock") != nullptr; }
 
-void UIEyes::initProp() {
+bool ToolBar::unlock(eng::Node* icon) {
+    eng::Node* lock = findBelow(iconScalePanel(icon), "Panel_Lock");
+    if (!lock) return false;
+    lock->removeFromParent();
+    return true;
+}
+
+void ToolBar::load(int forced) {
     std::string role = EyesData::getInstance()->getRoleResPath();
-    int forced = takeNextVariant();
     variant_ = forced >= 0 ? forced : EyesData::isRoleName(role) ? static_cast<int>(ToolHelper::getRandom_int(0, 2)) : 0;
     char path[160];
     std::snprintf(path, sizeof path, "UIFile/UIProp/UIProp_%s_%d.csb", role.c_str(), variant_);
-    propLayout_ = LoadUIFile(path, true);
+    propLayout_ = scene_->LoadUIFile(path, true);
     if (!propLayout_) return;
     propLayout_->setPosition(0, 100);
-    if (eng::Node* bar = findInRole("Prop_Bar")) {
+    if (eng::Node* bar = scene_->findInRole("Prop_Bar")) {
         // This scene always asks for the bottom banner: the bar and its page buttons sit above its band.
         bar->setPositionY(bar->getPositionY() + HostCalls::kBannerBandHeight);
         bar->addChild(propLayout_);
     } else {
-        logMissing("the patient layout", "Prop_Bar");
-        addChild(propLayout_, 1);
+        scene_->logMissing("the patient layout", "Prop_Bar");
+        scene_->addChild(propLayout_, 1);
     }
     propPanel_ = propLayout_->findWithByName("Panel_Parent");
-    if (!propPanel_) logMissing(path, "Panel_Parent");
+    if (!propPanel_) scene_->logMissing(path, "Panel_Parent");
 }
 
-void UIEyes::initEyes() {
+void ToolBar::addTools() {
     if (!propPanel_) return;
     for (eng::Node* icon : propPanel_->getChildren()) {
         const std::string& name = icon->getName();
@@ -117,12 +107,11 @@ void UIEyes::initEyes() {
             eng::log("UIEyes: tool '%s' has no catalogue record", name.c_str());
             continue;
         }
-        auto it = initHandlers_.find(record->id);
-        if (it != initHandlers_.end()) (this->*(it->second))(record->id);
+        scene_->problems().setUp(record->id);
     }
 }
 
-void UIEyes::setPropToNowPropStutas(const std::string& name, bool done) {
+void ToolBar::setDone(const std::string& name, bool done) {
     for (auto& tool : tools_)
         if (tool.name == name) {
             tool.done = done;
@@ -130,7 +119,7 @@ void UIEyes::setPropToNowPropStutas(const std::string& name, bool done) {
         }
 }
 
-bool UIEyes::getPropToNowPropStutas(const std::string& name) const {
+bool ToolBar::isDone(const std::string& name) const {
     for (const auto& tool : tools_)
         if (tool.name == name) return tool.done;
     return false;
@@ -138,12 +127,12 @@ bool UIEyes::getPropToNowPropStutas(const std::string& name) const {
 
 // Pages -------------------------------------------------------------------------------
 
-void UIEyes::setPropBarPos(int page) {
+void ToolBar::showPage(int page) {
     int from = currentPage_;
     if (currentPage_ != 2) previousPage_ = currentPage_;
     currentPage_ = page;
-    eng::Node* left = findInRole("Button_Left");
-    eng::Node* right = findInRole("Button_Right");
+    eng::Node* left = scene_->findInRole("Button_Left");
+    eng::Node* right = scene_->findInRole("Button_Right");
     if (page == -1) {
         if (left) left->setVisible(false);
         if (right) right->setVisible(true);
@@ -166,7 +155,7 @@ void UIEyes::setPropBarPos(int page) {
          })}));
 }
 
-void UIEyes::onPageButton(eng::ui::Widget* button, int page) {
+void ToolBar::onPageButton(eng::ui::Widget* button, int page) {
     TRMusicPlay::playButtonClickSound();
     button->stopAllActions();
     button->setTouchEnabled(false);
@@ -176,13 +165,13 @@ void UIEyes::onPageButton(eng::ui::Widget* button, int page) {
             b->setTouchEnabled(true);
             b->setOpacity(255);
         }
-        setPropBarPos(page);
+        showPage(page);
     })}));
 }
 
 // Prompts -----------------------------------------------------------------------------
 
-void UIEyes::createPropPromptAniate() {
+void ToolBar::pulseNextTool() {
     if (promptsSuppressed_ || !propPanel_) return;
     for (const auto& tool : tools_) {
         if (tool.done) continue;
@@ -194,7 +183,7 @@ void UIEyes::createPropPromptAniate() {
     }
 }
 
-void UIEyes::clearPropPromptAniate() {
+void ToolBar::stopPulses() {
     if (!propPanel_) return;
     for (eng::Node* icon : propPanel_->getChildren())
         if (eng::Node* scale = iconScalePanel(icon)) {
@@ -203,10 +192,10 @@ void UIEyes::clearPropPromptAniate() {
         }
 }
 
-void UIEyes::createPageButtonPromptAnimate() {
+void ToolBar::blinkPageButtonWhenPageDone() {
     if (promptsSuppressed_ || !propPanel_) return;
-    eng::Node* left = findInRole("Button_Left");
-    eng::Node* right = findInRole("Button_Right");
+    eng::Node* left = scene_->findInRole("Button_Left");
+    eng::Node* right = scene_->findInRole("Button_Right");
     int page = left && left->isVisible() ? 1 : 0;
     for (eng::Node* icon : propPanel_->getChildren()) {
         float x = icon->getPositionX();
@@ -222,7 +211,24 @@ void UIEyes::createPageButtonPromptAnimate() {
     button->runAction(blink);
 }
 
-void UIEyes::createTiShiJianTou(eng::Node* marker, bool show) {
+// The hint arrows stand above the face and the bar, so their panel moves from the patient
+// layout to the scene.
+void ToolBar::makeHintPanel() {
+    eng::Node* panel = scene_->findInRole("Panel_Tishi");
+    if (!panel) {
+        scene_->logMissing("the patient layout", "Panel_Tishi");
+        tishiPanel_ = eng::Node::create();
+        scene_->addChild(tishiPanel_, 0);
+        return;
+    }
+    eng::Node* copy = eng::ui::cloneNode(panel);
+    copy->setPosition(panel->getParent()->convertToWorldSpace(panel->getPosition()));
+    scene_->addChild(copy, 0);
+    panel->removeFromParent();
+    tishiPanel_ = copy;
+}
+
+void ToolBar::showArrow(eng::Node* marker, bool show) {
     if (!tishiPanel_) return;
     if (!show) {
         tishiPanel_->removeAllChildren();
@@ -240,7 +246,7 @@ void UIEyes::createTiShiJianTou(eng::Node* marker, bool show) {
         eng::Sequence::create({eng::ScaleTo::create(0.5f, 0.8f), eng::ScaleTo::create(0.5f, 1.0f)})));
 }
 
-std::string UIEyes::helpPicturePath(const std::string& path, const std::string& role) {
+std::string ToolBar::helpPicturePath(const std::string& path, const std::string& role) {
     for (const auto& sub : kHelpSubstitutions) {
         if (path.find(sub.contains) == std::string::npos) continue;
         for (const char* r : sub.roles)
@@ -250,7 +256,7 @@ std::string UIEyes::helpPicturePath(const std::string& path, const std::string& 
     return path;
 }
 
-void UIEyes::createPropNoticePic(const std::string& path, bool show) {
+void ToolBar::showHelpPicture(const std::string& path, bool show) {
     if (helpPicture_) {
         helpPicture_->removeFromParent();
         helpPicture_ = nullptr;
@@ -263,28 +269,29 @@ void UIEyes::createPropNoticePic(const std::string& path, bool show) {
     picture->setName("Help_Picture");
     picture->setAnchorPoint({0.0f, 0.5f});
     picture->setPosition(0, eng::Director::getInstance()->getVisibleSize().height * 0.4f);
-    addChild(picture);
+    scene_->addChild(picture);
     helpPicture_ = picture;
 }
 
 // Picking up and dragging -------------------------------------------------------------
 
-void UIEyes::onTouchProp(eng::Ref* sender, const std::string&, TouchType type) {
+void ToolBar::onToolTouch(eng::Ref* sender, BaseLayer::TouchType type) {
+    using TouchType = BaseLayer::TouchType;
     auto* icon = dynamic_cast<eng::ui::Widget*>(sender);
     if (!propTouchEnabled_ || !icon) return;
     switch (type) {
-        case TouchType::BEGAN: onTouchPropBegan(icon); break;
-        case TouchType::MOVED: onTouchPropMove(icon); break;
+        case TouchType::BEGAN: onTouchBegan(icon); break;
+        case TouchType::MOVED: onTouchMoved(icon); break;
         case TouchType::ENDED:
-        case TouchType::CANCELED: onTouchPropEnd(icon); break;
+        case TouchType::CANCELED: onTouchEnded(icon); break;
     }
 }
 
-const T_PropBaseData* UIEyes::draggedRecord() const {
+const T_PropBaseData* ToolBar::heldRecord() const {
     return dragged_ ? EyesData::getInstance()->getPropBaseData(dragged_->getName()) : nullptr;
 }
 
-void UIEyes::createDraggedCopy(eng::ui::Widget* icon) {
+void ToolBar::createDraggedCopy(eng::ui::Widget* icon) {
     eng::Node* copy = eng::ui::cloneNode(icon);
     copy->setRotation(0);
     if (auto* widget = dynamic_cast<eng::ui::Widget*>(copy)) widget->setTouchEnabled(false);
@@ -292,23 +299,24 @@ void UIEyes::createDraggedCopy(eng::ui::Widget* icon) {
         scale->stopAllActions();
         scale->setScale(1.0f);
     }
-    copy->setPosition(convertToNodeSpace(icon->getTouchBeganPosition() - grabOffset_));
-    addChild(copy);
+    copy->setPosition(scene_->convertToNodeSpace(icon->getTouchBeganPosition() - grabOffset_));
+    scene_->addChild(copy);
     dragged_ = copy;
 }
 
-void UIEyes::loadPropAnimation(const T_PropBaseData& record) {
+void ToolBar::loadAnimation(const T_PropBaseData& record) {
     propAnimation_ = nullptr;
     propTimeline_ = nullptr;
     eng::Node* scale = iconScalePanel(dragged_);
     std::string path = "UIFile/Animation/" + record.animateName;
-    BaseNode* animation = LoadUIFile(path, true);
+    BaseNode* animation = scene_->LoadUIFile(path, true);
     if (!animation || !scale) return;
     animation->setName("A_" + record.enName);
     if (eng::Node* place = findBelow(scale, ("A_" + record.enName).c_str())) {
         animation->setPosition(place->getPosition());
         animation->setAnchorPoint(place->getAnchorPoint());
-        animation->setScale(record.enName == "dj_pgj" ? 1.4f : place->getScale() * 1.3333334f);
+        float scale = DiseaseTable::special(record.id).animationScale;
+        animation->setScale(scale > 0 ? scale : place->getScale() * 1.3333334f);
     }
     animation->setRotation(0);
     animation->getRootNode()->setColor(scale->getColor());
@@ -318,53 +326,52 @@ void UIEyes::loadPropAnimation(const T_PropBaseData& record) {
     propAnimation_ = animation;
     propTimeline_ = eng::ui::LayoutLoader::createTimeline(path);
     if (!propTimeline_) return;
-    propTimeline_->setLastFrameCallFunc([this] { onActionTimelineCallFunc(); });
+    propTimeline_->setLastFrameCallFunc([this] { onAnimationDone(); });
     propTimeline_->setFrameEventCallFunc([this](const std::string& event) {
-        if (event == "clock") showClockAnimate();
+        if (event == "clock") scene_->showClockAnimate();
     });
     animation->runAction(propTimeline_);
     propTimeline_->gotoFrameAndPause(0);
 }
 
-void UIEyes::onTouchPropBegan(eng::ui::Widget* icon) {
+void ToolBar::onTouchBegan(eng::ui::Widget* icon) {
     if (dragged_) return;
-    clearPropPromptAniate();
+    stopPulses();
     source_ = icon;
     grabOffset_ = icon->getTouchBeganPosition() - worldOf(icon);
     const std::string& name = icon->getName();
-    if (isMakeupTool(name)) {
+    if (MakeupStation::opensPicker(name)) {
         icon->stopAllActions();
         icon->runAction(PlumeHelper::createRebound2Animate());
-        openMakeupPicker(name);
-        removeGlasses();
+        scene_->openMakeupPicker(name);
+        scene_->makeup().removeGlasses();
         return;
     }
     createDraggedCopy(icon);
     hitAreas_.clear();
     const T_PropBaseData* record = EyesData::getInstance()->getPropBaseData(name);
-    if (record) loadPropAnimation(*record);
+    if (record) loadAnimation(*record);
     // A hidden widget loses the touch it holds, so the icon is only made transparent.
-    if (name != kTissueTool) icon->setOpacity(0);
+    if (!record || !DiseaseTable::special(record->id).iconStays) icon->setOpacity(0);
     eng::Node* scale = iconScalePanel(dragged_);
-    if (scale && scale->getColor().r == 255) createPropNoticePic("ImgRes/help/help_" + name + ".png", true);
+    if (scale && scale->getColor().r == 255) showHelpPicture("ImgRes/help/help_" + name + ".png", true);
     currentPropId_ = record ? record->id : -1;
     if (!record) return;
-    for (const auto& swap : kPickUpSwaps) {
-        if (swap.id != record->id) continue;
+    const PickUpSwap& swap = DiseaseTable::special(record->id).pickUp;
+    if (swap.holder) {
         eng::Node* holder = findBelow(propAnimation_, swap.holder);
         if (eng::Node* n = findBelow(holder, swap.hide)) n->setVisible(false);
         if (eng::Node* n = swap.show ? findBelow(holder, swap.show) : nullptr) n->setVisible(true);
     }
-    if (isDone(name) && name != kEyeShadowTool) return;
-    createRoleFearAnimate();
-    auto prompt = promptHandlers_.find(record->id);
-    if (prompt != promptHandlers_.end()) (this->*(prompt->second))(record->id, name, true);
-    removeGlasses();
-    if (DiseaseTable::needsStretch(record->id)) stretchEyes();
+    if (isSpent(*record, isDone(name))) return;
+    scene_->face().fear();
+    scene_->problems().showHints(record->id, true, hitAreas_);
+    scene_->makeup().removeGlasses();
+    if (DiseaseTable::needsStretch(record->id)) scene_->face().stretch();
     promptsSuppressed_ = true;
 }
 
-void UIEyes::onTouchPropMove(eng::ui::Widget* icon) {
+void ToolBar::onTouchMoved(eng::ui::Widget* icon) {
     if (!dragged_) return;
     eng::Rect box = dragged_->getBoundingBox();
     for (const auto& area : hitAreas_) {
@@ -373,55 +380,55 @@ void UIEyes::onTouchPropMove(eng::ui::Widget* icon) {
         eng::Vec2 centre = worldOf(area);
         eng::Rect zone(centre.x - size.width * 0.6f, centre.y - size.height * 0.6f, size.width * 1.2f, size.height * 1.2f);
         if (box.intersectsRect(zone)) {
-            onTouchPropEnd(icon);
+            onTouchEnded(icon);
             return;
         }
     }
     dragged_->setPosition(inParentOf(dragged_, icon->getTouchMovePosition() - grabOffset_));
 }
 
-void UIEyes::onTouchPropEnd(eng::ui::Widget*) {
+void ToolBar::onTouchEnded(eng::ui::Widget*) {
     if (!dragged_ || flyingBack_ || !propTouchEnabled_) return;
     propTouchEnabled_ = false;
-    createPropNoticePic("", false);
-    const T_PropBaseData* record = draggedRecord();
-    if (!record || (isDone(record->enName) && record->enName != kEyeShadowTool)) {
-        clearPropAnimate();
+    showHelpPicture("", false);
+    const T_PropBaseData* record = heldRecord();
+    if (!record || isSpent(*record, isDone(record->enName))) {
+        sendHome();
         return;
     }
-    if (record->id == 13 && eyeShadowColour_ <= 0) {
-        if (eyeShadowColour_ == 0) clearPropAnimate();
-        else openEyeShadowPicker();
+    int colour = scene_->makeup().eyeShadowColour();
+    if (DiseaseTable::special(record->id).picksColourFirst && colour <= 0) {
+        if (colour == 0) sendHome();
+        else scene_->openEyeShadowPicker();
         return;
     }
-    dropProp(*record);
+    drop(*record);
 }
 
-void UIEyes::dropProp(const T_PropBaseData& record) {
-    auto prompt = promptHandlers_.find(record.id);
-    if (prompt != promptHandlers_.end()) (this->*(prompt->second))(record.id, record.enName, false);
-    auto target = targetHandlers_.find(record.id);
-    if (target != targetHandlers_.end()) (this->*(target->second))(record.id);
+void ToolBar::drop(const T_PropBaseData& record) {
+    EyeProblems& problems = scene_->problems();
+    problems.showHints(record.id, false, hitAreas_);
+    if (DiseaseTable::kind(record.id) != DiseaseKind::None) target_ = problems.findTarget(record.id, dragged_);
     // Without a target there is nothing to treat: the tool goes home.
     if (!target_) {
-        clearPropAnimate();
+        sendHome();
         return;
     }
-    playPropAnimate(record.animateStart, record.animateEnd, false, true);
+    playToolAnimation(record.animateStart, record.animateEnd, false, true);
 }
 
-eng::Vec2 UIEyes::getTargetWorldPos() const { return target_ ? worldOf(target_) : eng::Vec2{0, 0}; }
+eng::Vec2 ToolBar::targetWorldPos() const { return target_ ? worldOf(target_) : eng::Vec2{0, 0}; }
 
 // Flight and animation ----------------------------------------------------------------
 
-void UIEyes::playPropAnimate(int startFrame, int endFrame, bool loop, bool animateMove) {
-    const T_PropBaseData* record = draggedRecord();
+void ToolBar::playToolAnimation(int startFrame, int endFrame, bool loop, bool animateMove) {
+    const T_PropBaseData* record = heldRecord();
     if (!record || !target_) {
-        clearPropAnimate();
+        sendHome();
         return;
     }
     const DiseaseRow* row = DiseaseTable::row(currentPropId_);
-    eng::Vec2 destination = getTargetWorldPos() + eng::Vec2{0, row ? row->raise : 0.0f};
+    eng::Vec2 destination = targetWorldPos() + eng::Vec2{0, row ? row->raise : 0.0f};
     float seconds = animateMove ? destination.distance(worldOf(dragged_)) / kFlightSpeed : 0.0f;
     T_PropBaseData tool = *record;
     dragged_->stopAllActions();
@@ -430,19 +437,14 @@ void UIEyes::playPropAnimate(int startFrame, int endFrame, bool loop, bool anima
          eng::CallFunc::create([this, tool, startFrame, endFrame, loop] { onArrivedAtTarget(tool, startFrame, endFrame, loop); })}));
 }
 
-void UIEyes::onArrivedAtTarget(const T_PropBaseData& record, int startFrame, int endFrame, bool loop) {
+void ToolBar::onArrivedAtTarget(const T_PropBaseData& record, int startFrame, int endFrame, bool loop) {
     currentPropId_ = record.id;
-    auto start = animateStartHandlers_.find(record.id);
-    if (start != animateStartHandlers_.end()) (this->*(start->second))(record.id, record.enName);
+    if (DiseaseTable::kind(record.id) == DiseaseKind::Group) scene_->problems().onToolArrived(record.id, target_.get());
     if (record.hasSound()) TRMusicPlay::playPropSound(record.soundName);
-    if (DiseaseTable::isPainful(record.id)) {
-        std::string role = EyesData::getInstance()->getRoleResPath();
-        bool tearsLeft = getDiseaseNode(22) != nullptr;
-        if (!((role == "Role2Primitive" || role == "Role5Atd") && tearsLeft)) createRoleCryAnimate(true);
-    }
+    if (DiseaseTable::isPainful(record.id) && !scene_->problems().showsTears()) scene_->face().cry(true);
     // A tool without a playable animation ends at once rather than waiting for a last frame.
     if (!propTimeline_ || propTimeline_->getDuration() <= 0) {
-        onActionTimelineCallFunc();
+        onAnimationDone();
         return;
     }
     const DiseaseRow* row = DiseaseTable::row(record.id);
@@ -450,16 +452,15 @@ void UIEyes::onArrivedAtTarget(const T_PropBaseData& record, int startFrame, int
     else propTimeline_->gotoFrameAndPlay(row && row->playFromFrameOne ? 1 : 0, loop);
 }
 
-void UIEyes::onActionTimelineCallFunc() {
-    const T_PropBaseData* record = draggedRecord();
+void ToolBar::onAnimationDone() {
+    const T_PropBaseData* record = heldRecord();
     if (!record || flyingBack_) return;
-    auto end = animateEndHandlers_.find(currentPropId_);
-    if (end != animateEndHandlers_.end()) (this->*(end->second))(currentPropId_, record->enName);
-    else clearPropAnimate();
-    createRoleNormalAnimate();
+    if (DiseaseTable::kind(currentPropId_) != DiseaseKind::None) scene_->problems().onToolAnimationDone(currentPropId_);
+    else sendHome();
+    scene_->face().normal();
 }
 
-void UIEyes::endDragWithoutIcon() {
+void ToolBar::endDragWithoutIcon() {
     if (source_) source_->setOpacity(255);
     if (dragged_) dragged_->removeFromParent();
     dragged_ = nullptr;
@@ -469,7 +470,7 @@ void UIEyes::endDragWithoutIcon() {
     propTouchEnabled_ = true;
 }
 
-void UIEyes::clearPropAnimate() {
+void ToolBar::sendHome() {
     if (!dragged_ || flyingBack_) return;
     eng::Node* icon = propPanel_ ? propPanel_->getChildByName(dragged_->getName()) : nullptr;
     if (!icon) {
@@ -480,7 +481,7 @@ void UIEyes::clearPropAnimate() {
     propTouchEnabled_ = false;
     if (propTimeline_) propTimeline_->pause();
     float seconds = worldOf(icon).distance(worldOf(dragged_)) / kFlightSpeed;
-    eng::Vec2 destination = currentPropId_ == 22 ? eng::Vec2{-300, 300} : worldOf(icon);
+    eng::Vec2 destination = DiseaseTable::special(currentPropId_).thrownAway ? kThrownAway : worldOf(icon);
     eng::Node* copy = dragged_;
     std::string name = copy->getName();
     int id = currentPropId_;
@@ -488,16 +489,18 @@ void UIEyes::clearPropAnimate() {
     copy->runAction(eng::Sequence::create({eng::EaseBackOut::create(eng::MoveTo::create(seconds, inParentOf(copy, destination))),
                                            eng::CallFunc::create([this, copy, name, id] { onFlownBack(copy, name, id); })}));
     if (eng::Node* scale = iconScalePanel(copy)) scale->runAction(eng::ScaleTo::create(seconds, kIconRestScale));
-    createRoleNormalAnimate();
+    scene_->face().normal();
 }
 
-void UIEyes::onFlownBack(eng::Node* copy, const std::string& name, int id) {
+void ToolBar::onFlownBack(eng::Node* copy, const std::string& name, int id) {
     eng::RefPtr<eng::Node> keep(copy);
-    auto clear = clearHandlers_.find(id);
-    if (clear != clearHandlers_.end()) (this->*(clear->second))(id, name);
+    if (DiseaseTable::kind(id) != DiseaseKind::None) {
+        target_.reset();
+        if (scene_->problems().finishIfTreated(id, dragged_)) setDone(name, true);
+    }
     // A tool with no problem to treat has done its work once used, so a bar holding it can end.
     const T_PropBaseData* record = EyesData::getInstance()->getPropBaseData(name);
-    if (record && record->id == id && DiseaseTable::kind(id) == DiseaseKind::None) setPropToNowPropStutas(name, true);
+    if (record && record->id == id && DiseaseTable::kind(id) == DiseaseKind::None) setDone(name, true);
     if (eng::Node* icon = propPanel_ ? propPanel_->getChildByName(name) : nullptr) {
         icon->setVisible(true);
         icon->setOpacity(255);
@@ -507,40 +510,15 @@ void UIEyes::onFlownBack(eng::Node* copy, const std::string& name, int id) {
     propAnimation_ = nullptr;
     propTimeline_ = nullptr;
     source_.reset();
-    resetGlasses();
-    if (eyesStretched_) restoreEyes();
-    stopAllActions();
-    clearPropPromptAniate();
-    runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { checkGameOver(); })}));
+    scene_->makeup().resetGlasses();
+    if (scene_->face().isStretched()) scene_->face().restore();
+    scene_->stopAllActions();
+    stopPulses();
+    UIEyes* scene = scene_;
+    scene_->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::CallFunc::create([scene] { scene->checkGameOver(); })}));
     promptsSuppressed_ = false;
     copy->removeFromParent();
     flyingBack_ = false;
     propTouchEnabled_ = true;
-    checkIsNeedChangeProps();
-}
-
-// Seams for the dialogs of later screens ----------------------------------------------
-
-void UIEyes::openUnlockDialog(eng::ui::Widget* icon) {
-    UIXunWen* dialog = UIXunWen::create(nullptr);
-    if (!dialog) return;
-    // Won in the arcade: the tool is free for this visit only.
-    dialog->createInAnimate(icon, [this](eng::ui::Widget* tool, bool won) {
-        eng::Node* lock = tool && won ? findBelow(iconScalePanel(tool), "Panel_Lock") : nullptr;
-        if (!lock) return;
-        lock->removeFromParent();
-        TRMusicPlay::playEffect2Sound();
-    });
-    addChild(dialog);
-}
-
-void UIEyes::openSterilisationDialog() {
-    UIShaJun* dialog = UIShaJun::create();
-    if (!dialog || !dialog->getLayout()) {
-        // Without its layout nobody could close it: the germs stay and the tool comes home.
-        eng::log("sterilisation dialog cannot open");
-        return shaJunCallBack(false);
-    }
-    dialog->addSelCallBack([this](bool ok) { shaJunCallBack(ok); });
-    addChild(dialog, 11);
+    scene_->visionTest().swapFrameForGlassesOnceDone(currentPropId_);
 }

@@ -1,32 +1,40 @@
-// The make-up pickers seen from the scene: opening them, and what each choice puts on the
-// face (glasses, coloured lenses, false lashes, eye shadow).
-#include <cstdio>
+#include "game/treatment/MakeupStation.h"
 
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/makeup/MakeupPickerTable.h"
 #include "game/makeup/UISelMakeup.h"
 #include "game/treatment/EyesData.h"
 #include "game/treatment/UIEyes.h"
 
 namespace {
 constexpr const char* kMakeupSheet = "ImgRes/Makeup.plist";
-constexpr const char* kEyesSheet = "ImgRes/Eyes.plist";
 constexpr int kPickerZ = 10;
 constexpr float kEndCheckDelay = 2.0f;
 const eng::Vec2 kGlassesAside{500, 0};
 
-ENG_ASSET_FRAME_RANGE(kGlassesFrames, kMakeupSheet, "dj_yanjing_%d.png", 1, 10);
-ENG_ASSET_FRAME_RANGE(kLensFrames, kMakeupSheet, "dj_yingxing_%d.png", 1, 10);
-ENG_ASSET_FRAME_RANGE(kLashFrames, kMakeupSheet, "dj_jiajiemao_%d.png", 1, 10);
 ENG_ASSET_FRAMES(kLensCentre, kMakeupSheet, "dj_eyeball_center.png");
-ENG_ASSET_FRAME_RANGE(kShadowFrames, kEyesSheet, "xz_yy_%d.png", 1, 10);
 
-// Item n (1..10) of a numbered frame family; "" for anything else, which no sprite finds.
-std::string itemFrame(const eng::AssetList& frames, int n) {
-    return n >= 1 && n <= static_cast<int>(frames.size()) ? frames[n - 1] : std::string();
+// The tool of each picker, by MakeupPickerKind; the eye shadow's brush is dragged to a lid
+// first and asks for its colour there.
+struct PickerTool { const char* tool; bool opensOnTouch; };
+constexpr PickerTool kPickerTools[PICKER_COUNT] = {
+    {"dj_yj", true}, {"dj_mt", true}, {"dj_yanying", false}, {"dj_jjm", true}};
+
+UISelMakeup* createPicker(int kind) {
+    switch (kind) {
+        case PICKER_YANJING: return UISelYanJing::create(nullptr);
+        case PICKER_MEITONG: return UISelMeiTong::create(nullptr);
+        case PICKER_YANYING: return UISelYanYing::create(nullptr);
+        case PICKER_JIAJIEMAO: return UISelJiaJieMao::create(nullptr);
+    }
+    return nullptr;
 }
+
+// The sheet of a picker's item pictures, loaded before a piece is put on.
+void loadItemSheet(int kind) { eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(MakeupPickerTable::row(kind).itemSheet); }
 
 // Flies a make-up piece in from `from` to `to`, growing or shrinking to `scale` and fading in.
 eng::FiniteTimeAction* arrive(eng::Vec2 to, float scale) {
@@ -36,84 +44,86 @@ eng::FiniteTimeAction* arrive(eng::Vec2 to, float scale) {
 }
 }  // namespace
 
-UISelMakeup* UIEyes::getOpenPicker() const { return openPicker_.get(); }
+bool MakeupStation::opensPicker(const std::string& toolName) {
+    for (const PickerTool& picker : kPickerTools)
+        if (picker.opensOnTouch && toolName == picker.tool) return true;
+    return false;
+}
 
-void UIEyes::showPicker(UISelMakeup* picker, void (UIEyes::*callback)(int, int)) {
+UISelMakeup* MakeupStation::openPicker() const { return openPicker_.get(); }
+
+void MakeupStation::openPicker(int kind) {
+    if (kind == PICKER_YANYING) eyeShadowColour_ = -1;
+    UISelMakeup* picker = createPicker(kind);
     if (!picker) return;
     picker->setIndex(0);
-    picker->addCallBackFunc([this, callback](int index, int item) { (this->*callback)(index, item); });
-    addChild(picker, kPickerZ);
+    picker->addCallBackFunc([this, kind](int, int item) { onChoice(kind, item); });
+    scene_->addChild(picker, kPickerZ);
     openPicker_ = picker;
 }
 
-void UIEyes::createSelYanJingDialog(eng::Vec2) { showPicker(UISelYanJing::create(nullptr), &UIEyes::yanjingDialogCallBack); }
-void UIEyes::createSelMeiTongDialog(eng::Vec2) { showPicker(UISelMeiTong::create(nullptr), &UIEyes::meitongDialogCallBack); }
-void UIEyes::createSelJiaJieMaoDialog(eng::Vec2) {
-    showPicker(UISelJiaJieMao::create(nullptr), &UIEyes::jiajiemaoDialogCallBack);
-}
-void UIEyes::createSelYanYingDialog(eng::Vec2) {
-    eyeShadowColour_ = -1;
-    showPicker(UISelYanYing::create(nullptr), &UIEyes::yanyingDialogCallBack);
-}
-
-void UIEyes::openMakeupPicker(const std::string& toolName) {
-    // The open picker stays in charge: a second one never stacks on it.
+void MakeupStation::openPickerFor(const std::string& toolName) {
     if (openPicker_) return;
-    eng::Vec2 at = eyesWorldPos();
-    if (toolName == "dj_yj") createSelYanJingDialog(at);
-    else if (toolName == "dj_mt") createSelMeiTongDialog(at);
-    else if (toolName == "dj_jjm") createSelJiaJieMaoDialog(at);
+    for (int kind = 0; kind < PICKER_COUNT; ++kind)
+        if (kPickerTools[kind].opensOnTouch && toolName == kPickerTools[kind].tool) return openPicker(kind);
 }
 
-void UIEyes::openEyeShadowPicker() {
-    if (openPicker_) return clearPropAnimate();
-    createSelYanYingDialog(eyesWorldPos());
+void MakeupStation::openEyeShadowPicker() {
+    if (openPicker_) return scene_->toolBar().sendHome();
+    openPicker(PICKER_YANYING);
 }
 
-eng::Vec2 UIEyes::eyesWorldPos() const {
-    eng::Node* hit = findInRole("Panel_Eyes_Hit");
-    return hit ? hit->getWorldPosition() : eng::Vec2{320, 700};
+void MakeupStation::onChoice(int kind, int item) {
+    switch (kind) {
+        case PICKER_YANJING: return putOnGlasses(item);
+        case PICKER_MEITONG: return putInLenses(item);
+        case PICKER_YANYING: return chooseEyeShadow(item);
+        case PICKER_JIAJIEMAO: return putOnLashes(item);
+    }
 }
 
-void UIEyes::afterMakeupChoice() {
-    stopAllActions();
-    runAction(eng::Sequence::create({eng::DelayTime::create(kEndCheckDelay), eng::CallFunc::create([this] { checkGameOver(); })}));
+void MakeupStation::afterChoice() {
+    scene_->stopAllActions();
+    UIEyes* scene = scene_;
+    scene_->runAction(
+        eng::Sequence::create({eng::DelayTime::create(kEndCheckDelay), eng::CallFunc::create([scene] { scene->checkGameOver(); })}));
     openPicker_ = eng::WeakPtr<UISelMakeup>();
 }
 
 // Glasses ------------------------------------------------------------------------------
 
-void UIEyes::yanjingDialogCallBack(int, int item) {
-    if (item != 0 && roleLayout_) {
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kMakeupSheet);
-        std::string frame = itemFrame(kGlassesFrames, item);
+void MakeupStation::putOnGlasses(int item) {
+    BaseNode* roleLayout = scene_->getRoleLayout();
+    if (item != 0 && roleLayout) {
+        loadItemSheet(PICKER_YANJING);
+        std::string frame = MakeupPickerTable::itemFrame(PICKER_YANJING, item);
         if (glasses_) {
             glasses_->setSpriteFrame(frame);
         } else if ((glasses_ = eng::Sprite::createWithSpriteFrameName(frame))) {
             glasses_->setName("Glasses");
             glasses_->setScale(1.3f);
-            roleLayout_->addChild(glasses_.get(), 7);
+            roleLayout->addChild(glasses_.get(), 7);
         }
-        if (glasses_) setPropToNowPropStutas("dj_yj", true);
+        if (glasses_) scene_->toolBar().setDone(kPickerTools[PICKER_YANJING].tool, true);
     }
     resetGlasses();
-    afterMakeupChoice();
+    afterChoice();
 }
 
-void UIEyes::removeGlasses() {
+void MakeupStation::removeGlasses() {
     if (!glasses_) return;
     glasses_->stopAllActions();
-    glassesRest_ = eyesWorldPos();
+    glassesRest_ = scene_->eyesWorldPos();
     eng::Vec2 aside = glasses_->getParent()->convertToNodeSpace(glassesRest_ + kGlassesAside);
     glasses_->runAction(eng::Spawn::create({eng::JumpTo::create(0.5f, aside, 200, 1), eng::RotateTo::create(0.5f, 90)}));
 }
 
-void UIEyes::resetGlasses() {
+void MakeupStation::resetGlasses() {
     if (!glasses_ || !glasses_->getParent()) return;
     bool takenOff = glassesRest_.x != 0 || glassesRest_.y != 0;
     if (takenOff && glasses_->getWorldPosition().distance(glassesRest_) < 5) return;
     eng::Node* parent = glasses_->getParent();
-    eng::Vec2 eyes = eyesWorldPos();
+    eng::Vec2 eyes = scene_->eyesWorldPos();
     glasses_->stopAllActions();
     glasses_->setPosition(parent->convertToNodeSpace(eyes + kGlassesAside));
     glasses_->setRotation(90);
@@ -123,12 +133,13 @@ void UIEyes::resetGlasses() {
 
 // Coloured lenses ----------------------------------------------------------------------
 
-void UIEyes::meitongDialogCallBack(int, int item) {
-    eng::Node* parent = eyeballLeft_ ? eyeballLeft_->getParent() : nullptr;
+void MakeupStation::putInLenses(int item) {
+    EyesFace& face = scene_->face();
+    eng::Node* parent = face.eyeball(0) ? face.eyeball(0)->getParent() : nullptr;
     if (item != 0 && parent) {
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kMakeupSheet);
+        loadItemSheet(PICKER_MEITONG);
         float scale = EyesData::getInstance()->getRoleResPath() == "Role6Alien" ? 1.4f : 1.3f;
-        std::string frame = itemFrame(kLensFrames, item);
+        std::string frame = MakeupPickerTable::itemFrame(PICKER_MEITONG, item);
         if (lensLeft_ && lensRight_) {
             lensLeft_->setSpriteFrame(frame);
             lensRight_->setSpriteFrame(frame);
@@ -146,7 +157,7 @@ void UIEyes::meitongDialogCallBack(int, int item) {
             }
         }
         struct Side { eng::Sprite* lens; eng::Vec2 home; float out; };
-        for (const Side& side : {Side{lensLeft_.get(), eyeballLeftHome_, -30}, Side{lensRight_.get(), eyeballRightHome_, 30}}) {
+        for (const Side& side : {Side{lensLeft_.get(), face.eyeballHome(0), -30}, Side{lensRight_.get(), face.eyeballHome(1), 30}}) {
             if (!side.lens) continue;
             eng::Sprite* lens = side.lens;
             lens->stopAllActions();
@@ -154,28 +165,26 @@ void UIEyes::meitongDialogCallBack(int, int item) {
             lens->setScale(1.5f);
             lens->setOpacity(0);
             eng::Size size = lens->getContentSize();
-            lens->runAction(eng::Sequence::create({arrive(side.home, scale), eng::CallFunc::create([this, lens, size] {
-                playCureEffectOn(lens, 9, {size.width * 0.5f, size.height * 0.5f}, size.width, size.height);
+            lens->runAction(eng::Sequence::create({arrive(side.home, scale), eng::CallFunc::create([lens, size] {
+                EyeProblems::playCureEffect(lens, 9, {size.width * 0.5f, size.height * 0.5f}, size.width, size.height);
             })}));
         }
         if (lensLeft_ && lensRight_) {
-            setPropToNowPropStutas("dj_mt", true);
-            lensesIn_ = true;
-            for (eng::Node* eyeball : {eyeballLeft_, eyeballRight_}) eyeball->stopAllActions();
-            eyeballLeft_->setPosition(eyeballLeftHome_);
-            if (eyeballRight_) eyeballRight_->setPosition(eyeballRightHome_);
+            scene_->toolBar().setDone(kPickerTools[PICKER_MEITONG].tool, true);
+            face.fixEyeballsAtHome();
         }
     }
-    afterMakeupChoice();
+    afterChoice();
 }
 
 // False lashes -------------------------------------------------------------------------
 
-void UIEyes::jiajiemaoDialogCallBack(int, int item) {
-    eng::Node* parent = eyeballLeft_ ? eyeballLeft_->getParent() : nullptr;
+void MakeupStation::putOnLashes(int item) {
+    const EyesFace& face = scene_->face();
+    eng::Node* parent = face.eyeball(0) ? face.eyeball(0)->getParent() : nullptr;
     if (item != 0 && parent) {
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kMakeupSheet);
-        std::string frame = itemFrame(kLashFrames, item);
+        loadItemSheet(PICKER_JIAJIEMAO);
+        std::string frame = MakeupPickerTable::itemFrame(PICKER_JIAJIEMAO, item);
         if (lashLeft_ && lashRight_) {
             lashLeft_->setSpriteFrame(frame);
             lashRight_->setSpriteFrame(frame);
@@ -199,28 +208,29 @@ void UIEyes::jiajiemaoDialogCallBack(int, int item) {
             lash->setScale(1.3f);
             lash->setOpacity(0);
             eng::Size size = lash->getContentSize();
-            lash->runAction(eng::Sequence::create({arrive(side.place, 1.0f), eng::CallFunc::create([this, lash, size] {
-                playCureEffectOn(lash, 9, {size.width * 0.5f, size.height * 0.5f}, size.width, size.height);
+            lash->runAction(eng::Sequence::create({arrive(side.place, 1.0f), eng::CallFunc::create([lash, size] {
+                EyeProblems::playCureEffect(lash, 9, {size.width * 0.5f, size.height * 0.5f}, size.width, size.height);
             })}));
         }
-        if (lashLeft_ && lashRight_) setPropToNowPropStutas("dj_jjm", true);
-        showFalseLashes(!eyesStretched_ && (!eyesBlink_ || !eyesBlink_->isVisible()));
+        if (lashLeft_ && lashRight_) scene_->toolBar().setDone(kPickerTools[PICKER_JIAJIEMAO].tool, true);
+        showFalseLashes(!face.isStretched() && !face.areEyesClosed());
     }
-    afterMakeupChoice();
+    afterChoice();
 }
 
-void UIEyes::showFalseLashes(bool show) {
+void MakeupStation::showFalseLashes(bool show) {
     for (eng::Sprite* lash : {lashLeft_.get(), lashRight_.get()})
         if (lash) lash->setVisible(show);
 }
 
 // Eye shadow ---------------------------------------------------------------------------
 
-void UIEyes::yanyingDialogCallBack(int, int item) {
+void MakeupStation::chooseEyeShadow(int item) {
+    ToolBar& bar = scene_->toolBar();
     openPicker_ = eng::WeakPtr<UISelMakeup>();
     if (item < 1) {
-        createTiShiJianTou(nullptr, false);
-        clearPropAnimate();
+        bar.showArrow(nullptr, false);
+        bar.sendHome();
         return;
     }
     eyeShadowColour_ = item;
@@ -228,19 +238,19 @@ void UIEyes::yanyingDialogCallBack(int, int item) {
     for (auto& shadow : shadowSprites_)
         shadow->runAction(eng::Sequence::create({eng::FadeOut::create(0.5f), eng::RemoveSelf::create()}));
     shadowSprites_.clear();
-    const T_PropBaseData* record = draggedRecord();
-    if (!record) return clearPropAnimate();
-    dropProp(*record);
+    const T_PropBaseData* record = bar.heldRecord();
+    if (!record) return bar.sendHome();
+    bar.drop(*record);
 }
 
-void UIEyes::paintEyeShadow() {
-    eng::Node* spot = target_.get();
+void MakeupStation::paintEyeShadow(eng::Node* spot) {
     eng::Node* panel = spot ? spot->getParent() : nullptr;
     if (!panel) return;
-    eng::Node* container = findInRole("role_eyes_yanying");
-    if (!container && eyesOpen_) container = eyesOpen_->getParent();
+    eng::Node* container = scene_->findInRole("role_eyes_yanying");
+    eng::Node* eyesOpen = scene_->face().openEyes();
+    if (!container && eyesOpen) container = eyesOpen->getParent();
     if (!container) return;
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kEyesSheet);
+    loadItemSheet(PICKER_YANYING);
     otherShadowSpot_.reset();
     int i = 0;
     for (eng::Node* child : panel->getChildren()) {
@@ -252,7 +262,7 @@ void UIEyes::paintEyeShadow() {
             otherShadowSpot_ = child;
             continue;
         }
-        eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(itemFrame(kShadowFrames, eyeShadowColour_));
+        eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(MakeupPickerTable::itemFrame(PICKER_YANYING, eyeShadowColour_));
         if (!shadow) continue;
         eng::Vec2 at = container->convertToNodeSpace(child->getWorldPosition());
         shadow->setPosition(at);
@@ -263,10 +273,23 @@ void UIEyes::paintEyeShadow() {
         eng::Size size = spot->getContentSize();
         eng::WeakPtr<eng::Node> weakContainer(container);
         shadow->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::FadeIn::create(1.0f),
-                                                 eng::CallFunc::create([this, weakContainer, at, size] {
-                                                     if (eng::Node* c = weakContainer.get()) playCureEffectOn(c, 9, at, size.width, size.height);
+                                                 eng::CallFunc::create([weakContainer, at, size] {
+                                                     if (eng::Node* c = weakContainer.get()) EyeProblems::playCureEffect(c, 9, at, size.width, size.height);
                                                  })}));
         shadowSprites_.emplace_back(shadow);
     }
-    if (eyeShadowStep_ > 1) setPropToNowPropStutas("dj_yanying", true);
+    if (eyeShadowStep_ > 1) scene_->toolBar().setDone(kPickerTools[PICKER_YANYING].tool, true);
+}
+
+void MakeupStation::endEyeShadowStroke() {
+    ToolBar& bar = scene_->toolBar();
+    if (eyeShadowStep_ == 1 && otherShadowSpot_) {
+        // The first lid is painted: the brush moves on to the other one and paints again.
+        eyeShadowStep_ = 2;
+        bar.setTarget(otherShadowSpot_.get());
+        return bar.playToolAnimation(0, 0, false, true);
+    }
+    eyeShadowStep_ = 0;
+    eyeShadowColour_ = -1;
+    bar.sendHome();
 }
