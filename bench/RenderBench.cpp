@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -251,6 +252,9 @@ Row scaledPicture(const Plan& plan) {
 
 int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    // --cpu N: only the CPU-bound rows on OpenGL, N rounds, for profiling and for comparing
+    // engine changes with more samples than the whole table takes.
+    const int cpuRounds = argc > 2 && std::strcmp(argv[1], "--cpu") == 0 ? std::atoi(argv[2]) : 0;
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -260,6 +264,14 @@ int main(int argc, char** argv) {
     }
     const int q = quick ? 1 : 2;
     std::vector<Row> rows;
+    if (cpuRounds > 0) {
+        if (std::unique_ptr<Target> t = openTarget(true, 640, 960))
+            for (Row& r : cpuBound(*t, Plan{2, cpuRounds, 3})) rows.push_back(r);
+        resetDirector();
+        printTable(rows);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 0;
+    }
     for (const bool opengl : {false, true}) {
         std::unique_ptr<Target> t = openTarget(opengl, 640, 960);
         if (!t) {

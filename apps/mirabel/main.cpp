@@ -221,6 +221,22 @@ int runWindow(eng::Application& app, AppDelegate& game, const CommandLine& o, Ru
     return app.run(launch);
 }
 
+// Ends the process once the progress is on disk, without taking the game apart: freeing the
+// textures, the scenes and SDL's buffers one by one made exit take 5-6 ms after play, more
+// than half of it returning texture memory page by page, which the system takes back in one go
+// when the process ends. What has to reach disk already has: the store was flushed with a
+// durable replace, the log file is flushed line by line, the recording was written, and photos
+// are waited for here. Returns in sanitizer builds (MIRABEL_FULL_TEARDOWN), whose leak check
+// needs everything freed.
+void exitWithoutTeardown(eng::Application& app, int status) {
+#ifndef MIRABEL_FULL_TEARDOWN
+    app.waitForCaptures();
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+}
+
 // A usage mistake: one line naming the argument, and where the options are listed.
 int fail(const std::string& message) {
     std::fprintf(stderr, "mirabel: %s (try 'mirabel --help')\n", message.c_str());
@@ -331,8 +347,9 @@ int main(int argc, char** argv) {
         // Written before the store is flushed: the last wait is the frame the run ended on.
         recordingOf.finish();
         // Whatever a failed write left in memory goes to disk before the process ends.
-        eng::UserDefault::getInstance()->flush();
+        const bool saved = eng::UserDefault::getInstance()->flush();
         DesktopHost::getInstance().uninstall();
+        if (saved) exitWithoutTeardown(app, status);
     }
     // A run that never stepped a frame still holds what the launch autoreleased.
     eng::AutoreleasePool::getInstance().clear();

@@ -1,22 +1,91 @@
 #include "engine/base/Ref.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <mutex>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 
 namespace eng {
 
 namespace {
-std::atomic<size_t> gLiveRefs{0};
+
+// The live count, kept per thread. One shared atomic costs a locked add on every construction
+// and destruction, about 11 ns a bare counted object (half of it) and 4 ns a sprite
+// (bench/base/RefBench.cpp); each thread instead writes a counter of its own with a plain add,
+// and liveCount() adds them up. A thread's counter is written only by that thread; readers
+// load it atomically, so no access races.
+struct ThreadCount {
+    std::atomic<long> live{0};
+    // Registered and not yet ended: `live` is what liveCount() reads.
+    bool registered = false;
+    // Past this thread's exit handlers: counts go to the shared total directly.
+    bool exited = false;
+};
+constinit thread_local ThreadCount tCount;
+
+// Never destroyed: threads may end, and objects die, after static destruction began.
+struct Counts {
+    std::mutex mutex;
+    std::vector<const ThreadCount*> threads;
+    std::atomic<long> retired{0};  // what ended threads counted
+};
+Counts& counts() {
+    static Counts* all = new Counts;
+    return *all;
 }
 
-Ref::Ref() { gLiveRefs.fetch_add(1, std::memory_order_relaxed); }
+// Folds the thread's count into the shared total when the thread ends.
+struct ThreadExit {
+    ~ThreadExit() {
+        Counts& all = counts();
+        std::lock_guard lock(all.mutex);
+        all.retired.fetch_add(tCount.live.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        std::erase(all.threads, &tCount);
+        tCount.registered = false;
+        tCount.exited = true;
+    }
+};
+thread_local ThreadExit tExit;
 
-size_t Ref::liveCount() { return gLiveRefs.load(std::memory_order_relaxed); }
+__attribute__((noinline)) void countSlowly(long delta) {
+    if (tCount.exited) {
+        counts().retired.fetch_add(delta, std::memory_order_relaxed);
+        return;
+    }
+    Counts& all = counts();
+    {
+        std::lock_guard lock(all.mutex);
+        all.threads.push_back(&tCount);
+    }
+    (void)&tExit;  // constructs it, so that its destructor runs when this thread ends
+    tCount.registered = true;
+    tCount.live.store(tCount.live.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
+
+void count(long delta) {
+    ThreadCount& mine = tCount;
+    if (!mine.registered) [[unlikely]]
+        return countSlowly(delta);
+    mine.live.store(mine.live.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+Ref::Ref() { count(1); }
+
+size_t Ref::liveCount() {
+    Counts& all = counts();
+    std::lock_guard lock(all.mutex);
+    long live = all.retired.load(std::memory_order_relaxed);
+    for (const ThreadCount* thread : all.threads) live += thread->live.load(std::memory_order_relaxed);
+    return size_t(std::max(live, 0L));
+}
 
 Ref::~Ref() {
-    gLiveRefs.fetch_sub(1, std::memory_order_relaxed);
+    count(-1);
     if (weak_) {
         weak_->alive = false;
         weak_->release();
