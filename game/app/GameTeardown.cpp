@@ -10,6 +10,7 @@
 #include "game/app/HostBridge.h"
 #include "game/app/LaunchOptions.h"
 #include "game/arcade/miniGameShared.h"
+#include "game/arcade/miniSound.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/LayerManager.h"
 #include "game/kit/ZenoKit.h"
@@ -20,6 +21,7 @@ void tearDownGame() {
     // The kit first: its views and requests point into screens and the director.
     ZenoKit::shutdown();
     miniGameShared::destroyInstance();
+    miniSound::reset();
     GameManager::destroyInstance();
     eng::AutoreleasePool::getInstance().clear();
     // The scene, then the texture, sheet and animation caches, go with the director.

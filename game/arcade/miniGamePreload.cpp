@@ -3,28 +3,27 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
-#include "game/arcade/jewels/miniGameJewels.h"
-#include "game/arcade/krakout/miniGameKrakout.h"
+#include "game/arcade/miniBaseGame.h"
 #include "game/arcade/miniGameRegistry.h"
 #include "game/arcade/miniGameSelector.h"
 
 namespace {
-struct GamePreload {
-    int index;
-    void (*preload)();
-};
-
-// A game that loads pictures at its start adds its row here.
-constexpr GamePreload kGames[] = {
-    {0, &miniGameJewels::preloadResources},
-    {6, &miniGameKrakout::preloadResources},
-};
-
 std::string numbered(const char* pattern, int n, const char* suffix) {
     char text[96];
     std::snprintf(text, sizeof text, pattern, n);
     return text + std::string(suffix);
+}
+
+// A game's sheet, its sky and still scenery, and its own picture.
+void preloadRow(const miniGameEntry& row) {
+    auto* textures = eng::TextureCache::getInstance();
+    eng::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(row.sheet);
+    textures->preloadImage(row.sky);
+    for (const miniSceneryPiece& piece : row.pieces)
+        if (piece.file) textures->preloadImage(piece.file);
+    if (row.picture) textures->preloadImage(row.picture);
 }
 }  // namespace
 
@@ -38,8 +37,9 @@ void miniGamePreload::chooser(bool chinese) {
     }
 }
 
-void miniGamePreload::game(int index) {
-    index = miniGameRegistry::normalise(index);
-    for (const GamePreload& entry : kGames)
-        if (entry.index == index) entry.preload();
+void miniGamePreload::games() {
+    miniBaseGame::preloadHud();
+    for (int index = 0; index < miniGameRegistry::kGameCount; ++index) preloadRow(miniGameRegistry::entry(index));
 }
+
+bool miniGamePreload::picturesReady() { return eng::TextureCache::getInstance()->getPendingPreloadCount() == 0; }

@@ -5,6 +5,9 @@
 namespace miniGamePreload {
 // The chooser's panel, buttons and captions in the given language.
 void chooser(bool chinese);
-// One game's sheet and pictures; a game without an entry loads as it opens.
-void game(int index);
+// Every game's pictures, from the registry's rows: the chooser and the slot picker ask as
+// they appear, so whichever game comes next only uploads what was decoded meanwhile.
+void games();
+// Nothing asked for is still decoding.
+bool picturesReady();
 }  // namespace miniGamePreload

@@ -11,6 +11,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
+#include "game/arcade/miniGamePreload.h"
 #include "game/arcade/miniGameSelector.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniGameUtils.h"
@@ -87,6 +88,7 @@ void miniGameSelSlot::buildMenu() {
 }
 
 void miniGameSelSlot::showSelector() {
+    miniGamePreload::games();
     setVisible(true);
     setTouchBlocking(true);
     popIn(panel_);

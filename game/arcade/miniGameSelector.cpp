@@ -59,6 +59,7 @@ bool miniGameSelector::init() {
 }
 
 void miniGameSelector::showSelector() {
+    miniGamePreload::games();
     setVisible(true);
     setTouchBlocking(true);
     popIn(panel_);
@@ -80,14 +81,21 @@ void miniGameSelector::menuSelGameCallback(eng::Ref* sender) {
     // One choice per chooser: a second tap during the squash is ignored.
     menu_->setEnabled(false);
     int index = button->getTag();
-    // The squash gives the game's pictures time to decode before it opens.
-    miniGamePreload::game(index);
     button->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.9f), eng::ScaleTo::create(0.1f, 1.0f),
                                              eng::CallFunc::create([this, index] { onClickTagGameBtn(index); })}));
 }
 
 void miniGameSelector::onClickTagGameBtn(int index) {
-    miniSound::getInstance()->playGameSound("mini_se_click");
+    if (framesWaited_ == 0) miniSound::getInstance()->playGameSound("mini_se_click");
+    // Pictures the chooser asked for still decoding (a slow machine, a quick tap): the chooser
+    // stays on show, its animations running, and the game opens in the first frame that finds
+    // them in, rather than its first frame stopping for the decode. Past the limit it opens
+    // all the same and waits for what is left.
+    if (!miniGamePreload::picturesReady() && framesWaited_ < kMostFramesWaited) {
+        ++framesWaited_;
+        scheduleOnce([this, index](float) { onClickTagGameBtn(index); }, 0, "open_when_decoded");
+        return;
+    }
     eng::RefPtr<miniGameSelector> keep(this);
     miniGameShared::getInstance()->openMiniGame(index);
     closeSelector();

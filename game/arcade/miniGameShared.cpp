@@ -123,12 +123,6 @@ void miniGameShared::openMiniGame(int index) {
     eng::Layer* root = getGlobalLayer();
     if (!root) return;
     const miniGameEntry& game = miniGameRegistry::entry(index);
-    if (!game.factory) {
-        // A game still to come: the player lands on the chooser again instead of a blank arcade.
-        eng::log("mini-game %d (%s) is not built yet, back to the chooser", index, game.caption);
-        showChooser();
-        return;
-    }
     miniBaseGame* layer = game.factory();
     if (!layer) return;
     layer->setTargetScore(game.target);
