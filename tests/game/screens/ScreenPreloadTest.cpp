@@ -111,6 +111,8 @@ TEST_F(ScreenPreload, ArcadePicturesAreDecodedBeforeTheChooserAndEveryGameBefore
 
     wait(6.0f);
     tap("Button_Mini");
+    wait(1.0f);
+    ASSERT_NE(find("mini_game_btn_0"), nullptr);
     textures()->waitForPreloads(ctx().device());
     for (int index = 0; index < miniGameRegistry::kGameCount; ++index) {
         const miniGameEntry& row = miniGameRegistry::entry(index);
