@@ -16,6 +16,12 @@ std::string numbered(const char* pattern, int n, const char* suffix) {
     return text + std::string(suffix);
 }
 
+// The sheet's picture beside its index, as the sheets are built (docs/sprite-sheets.md).
+std::string sheetPicture(const miniGameEntry& row) {
+    std::string file = row.sheet;
+    return file.substr(0, file.rfind('.')) + ".png";
+}
+
 // A game's sheet, its sky and still scenery, and its own picture.
 void preloadRow(const miniGameEntry& row) {
     auto* textures = eng::TextureCache::getInstance();
@@ -40,6 +46,18 @@ void miniGamePreload::chooser(bool chinese) {
 void miniGamePreload::games() {
     miniBaseGame::preloadHud();
     for (int index = 0; index < miniGameRegistry::kGameCount; ++index) preloadRow(miniGameRegistry::entry(index));
+}
+
+void miniGamePreload::releaseGames() {
+    auto* textures = eng::TextureCache::getInstance();
+    for (int index = 0; index < miniGameRegistry::kGameCount; ++index) {
+        const miniGameEntry& row = miniGameRegistry::entry(index);
+        textures->removeTextureForKey(sheetPicture(row));
+        textures->removeTextureForKey(row.sky);
+        for (const miniSceneryPiece& piece : row.pieces)
+            if (piece.file) textures->removeTextureForKey(piece.file);
+        if (row.picture) textures->removeTextureForKey(row.picture);
+    }
 }
 
 bool miniGamePreload::picturesReady() { return eng::TextureCache::getInstance()->getPendingPreloadCount() == 0; }

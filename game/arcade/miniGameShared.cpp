@@ -14,6 +14,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/arcade/miniBaseGame.h"
 #include "game/arcade/miniGameOverScene.h"
+#include "game/arcade/miniGamePreload.h"
 #include "game/arcade/miniGameRegistry.h"
 #include "game/arcade/miniGameSelSlot.h"
 #include "game/arcade/miniGameSelector.h"
@@ -158,6 +159,7 @@ void miniGameShared::closeMiniGames() {
     root->removeFromParentAndCleanup(true);
     // What the games loaded goes with them; what the screen below had (and preloads) stays.
     eng::TextureCache::getInstance()->removeTexturesAddedSince(texturesBefore_);
+    miniGamePreload::releaseGames();
     eng::SpriteFrameCache::getInstance()->releaseHold(sheetsHold_);
     eng::AudioEngine::unloadIdleEffects();
     Callback callback = callback_;
