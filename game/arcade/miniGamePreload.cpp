@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/arcade/miniBaseGame.h"
@@ -50,6 +51,9 @@ void miniGamePreload::games() {
 
 void miniGamePreload::releaseGames() {
     auto* textures = eng::TextureCache::getInstance();
+    // A decode still under way cannot be called off and would land after this: a chooser
+    // closed that quickly waits for it here (its close frame is the one that pays).
+    if (textures->getPendingPreloadCount() > 0) textures->waitForPreloads(eng::Director::getInstance()->getRenderDevice());
     for (int index = 0; index < miniGameRegistry::kGameCount; ++index) {
         const miniGameEntry& row = miniGameRegistry::entry(index);
         textures->removeTextureForKey(sheetPicture(row));
