@@ -44,9 +44,9 @@ void miniGamePreload::chooser(bool chinese) {
     }
 }
 
-void miniGamePreload::games() {
+void miniGamePreload::game(int index) {
     miniBaseGame::preloadHud();
-    for (int index = 0; index < miniGameRegistry::kGameCount; ++index) preloadRow(miniGameRegistry::entry(index));
+    preloadRow(miniGameRegistry::entry(index));
 }
 
 void miniGamePreload::releaseGames() {

@@ -11,7 +11,6 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
-#include "game/arcade/miniGamePreload.h"
 #include "game/arcade/miniGameSelector.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniGameUtils.h"
@@ -88,7 +87,6 @@ void miniGameSelSlot::buildMenu() {
 }
 
 void miniGameSelSlot::showSelector() {
-    miniGamePreload::games();
     setVisible(true);
     setTouchBlocking(true);
     popIn(panel_);

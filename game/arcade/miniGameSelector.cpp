@@ -59,7 +59,6 @@ bool miniGameSelector::init() {
 }
 
 void miniGameSelector::showSelector() {
-    miniGamePreload::games();
     setVisible(true);
     setTouchBlocking(true);
     popIn(panel_);
@@ -81,6 +80,8 @@ void miniGameSelector::menuSelGameCallback(eng::Ref* sender) {
     // One choice per chooser: a second tap during the squash is ignored.
     menu_->setEnabled(false);
     int index = button->getTag();
+    // The squash gives the game's pictures time to decode before it opens.
+    miniGamePreload::game(index);
     button->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.9f), eng::ScaleTo::create(0.1f, 1.0f),
                                              eng::CallFunc::create([this, index] { onClickTagGameBtn(index); })}));
 }

@@ -10,7 +10,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
-#include "game/arcade/miniGameRegistry.h"
 #include "game/arcade/miniGameSelector.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/frame/BaseLayer.h"
@@ -101,24 +100,21 @@ TEST_F(ScreenPreload, TheNextScreenDrawsWithThePictureDecodedAhead) {
     }
 }
 
-// The arcade opens over the screen without a switch: the title decodes the chooser's pictures
-// ahead, and the chooser, as it appears, every game's, so whichever game is tapped finds them.
-TEST_F(ScreenPreload, ArcadePicturesAreDecodedBeforeTheChooserAndEveryGameBeforeItsButton) {
+// The arcade opens over the screen without a switch: its pictures must be decoded before the
+// chooser or the game is built, and nothing asks for a game's pictures before its button.
+TEST_F(ScreenPreload, ArcadePicturesAreDecodedBeforeTheChooserAndTheChosenGameOpen) {
     GameManager::getInstance()->execute(EXECUTE_HEAD);
     textures()->waitForPreloads(ctx().device());
     EXPECT_NE(textures()->getTextureForKey(miniGameSelector::kPanel), nullptr);
-    EXPECT_EQ(textures()->getTextureForKey("MiniGames/mini_bggrd_01.png"), nullptr) << "no game's before the chooser";
+    EXPECT_EQ(textures()->getTextureForKey("MiniGames/mini_bggrd_01.png"), nullptr);
 
     wait(6.0f);
     tap("Button_Mini");
     wait(1.0f);
     ASSERT_NE(find("mini_game_btn_0"), nullptr);
+    tap("mini_game_btn_0");
     textures()->waitForPreloads(ctx().device());
-    for (int index = 0; index < miniGameRegistry::kGameCount; ++index) {
-        const miniGameEntry& row = miniGameRegistry::entry(index);
-        EXPECT_NE(textures()->getTextureForKey(row.sky), nullptr) << row.caption;
-        std::string sheetPicture = row.sheet;
-        sheetPicture.replace(sheetPicture.size() - 5, 5, "png");
-        EXPECT_NE(textures()->getTextureForKey(sheetPicture), nullptr) << row.caption;
-    }
+    EXPECT_NE(find("mini_game_btn_0"), nullptr) << "the chooser is still squashing the button";
+    EXPECT_NE(textures()->getTextureForKey("MiniGames/mini_bggrd_01.png"), nullptr);
+    EXPECT_EQ(textures()->getTextureForKey("MiniGames/mini_bggrd_02.png"), nullptr);
 }
