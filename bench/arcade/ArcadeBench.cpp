@@ -20,6 +20,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/arcade/airjump/miniGameAirJump.h"
 #include "game/arcade/dart/miniGameDart.h"
@@ -29,6 +30,7 @@
 #include "game/arcade/hamster/miniGameHamster.h"
 #include "game/arcade/jewels/miniGameJewels.h"
 #include "game/arcade/krakout/miniGameKrakout.h"
+#include "game/arcade/miniGameRegistry.h"
 #include "game/arcade/miniGameSelector.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniTimerBar.h"
@@ -88,18 +90,40 @@ void row(const char* name, int frames, const std::function<void()>& busy) {
                 drawn.median, drawn.p95, drawn.worst, cpu.median, null.getDrawCalls() / static_cast<unsigned>(frames));
 }
 
-// Milliseconds from the chooser's choice to the game's first drawn frame.
-double switchInto(int index) {
+void stepFor(eng::Application& app, float seconds) {
+    for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) app.step(kDt);
+}
+
+// Drops a game's pictures from the texture cache, as if nothing had decoded them ahead.
+void forgetPictures(const miniGameEntry& row) {
+    auto* textures = eng::TextureCache::getInstance();
+    std::string sheetPicture = row.sheet;
+    sheetPicture.replace(sheetPicture.size() - 5, 5, "png");
+    textures->removeTextureForKey(sheetPicture);
+    textures->removeTextureForKey(row.sky);
+    for (const miniSceneryPiece& piece : row.pieces)
+        if (piece.file) textures->removeTextureForKey(piece.file);
+    if (row.picture) textures->removeTextureForKey(row.picture);
+}
+
+// Milliseconds of the frame a game starts in (built from the chooser's choice, then drawn).
+// The chooser is shown for as long as a player's tap takes at least (it pops in, the button
+// squashes for 0.3 s); `cold` then drops the game's pictures, so they are decoded in that
+// frame, as the six games without a preload row did.
+double switchInto(eng::Application& app, int index, bool cold) {
     auto* arcade = miniGameShared::getInstance();
     arcade->openMiniGameSelector(nullptr, GameManager::getInstance()->getKeyboard());
+    stepFor(app, 0.5f);
     auto* director = eng::Director::getInstance();
+    eng::TextureCache::getInstance()->waitForPreloads(director->getRenderDevice());
+    if (cold) forgetPictures(miniGameRegistry::entry(index));
     auto t0 = Clock::now();
     arcade->openMiniGame(index);
     director->getScheduler()->update(kDt);
     director->drawScene();
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     arcade->closeMiniGames();
-    director->getScheduler()->update(kDt);
+    stepFor(app, 0.1f);
     return ms;
 }
 
@@ -115,10 +139,6 @@ Game* openGame(int index) {
     for (eng::Node* child : arcade->getGlobalLayer()->getChildren())
         if (auto* g = dynamic_cast<Game*>(child)) game = g;
     return game;
-}
-
-void stepFor(eng::Application& app, float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) app.step(kDt);
 }
 }  // namespace
 
@@ -149,11 +169,15 @@ int main(int argc, char** argv) {
     std::printf("  %-26s median %6.2f  p95 %6.2f  worst %6.2f ms   (goal <= 100 ms)\n", "opening the arcade", open.median,
                 open.p95, open.worst);
 
-    for (auto [index, name] : {std::pair{0, "switch into Jewels"}, std::pair{6, "switch into Krakout"}}) {
-        std::vector<double> switches;
-        for (int i = 0; i < 10; ++i) switches.push_back(switchInto(index));
-        Figures f = figures(switches);
-        std::printf("  %-26s median %6.2f  p95 %6.2f  worst %6.2f ms\n", name, f.median, f.p95, f.worst);
+    std::printf("  start frame of each game: pictures decoded in it (cold) / decoded while the chooser showed\n");
+    for (int index = 0; index < miniGameRegistry::kGameCount; ++index) {
+        for (bool cold : {true, false}) {
+            std::vector<double> switches;
+            for (int i = 0; i < 10; ++i) switches.push_back(switchInto(app, index, cold));
+            Figures f = figures(switches);
+            std::string name = std::string("start ") + miniGameRegistry::entry(index).caption + (cold ? ", cold" : ", ready");
+            std::printf("  %-26s median %6.2f  p95 %6.2f  worst %6.2f ms\n", name.c_str(), f.median, f.p95, f.worst);
+        }
     }
 
     auto* jewels = openGame<miniGameJewels>(0);

@@ -170,6 +170,9 @@ int main(int argc, char** argv) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::setenv("MIRABEL_RES_DIR", MIRABEL_BUILD_RES_DIR, 0);
     eng::setLogQuiet(true);
+    // As the game's own headless runs: a preload lands a fixed number of frames after it was
+    // asked for, so what the scripts expect (the gold a run earns) never hangs on thread timing.
+    eng::TextureCache::setPreloadSettleFrames(6);
     const fs::path work = fs::temp_directory_path() / ("mirabel-bench-memory-" + std::to_string(::getpid()));
 
     std::printf("memory of %zu script(s) played headless, 1 + %d play-throughs in one process\n", o.scripts.size(),

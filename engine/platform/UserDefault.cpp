@@ -197,6 +197,22 @@ bool UserDefault::Batch::commit() {
     return store_->flush();
 }
 
+UserDefault::NextFrame::NextFrame(UserDefault* store) : store_(store) { ++store_->batchDepth_; }
+
+UserDefault::NextFrame::~NextFrame() {
+    --store_->batchDepth_;
+    store_->deferred_ = true;
+}
+
+void UserDefault::writeDeferredIfAny() {
+    if (gInstance && gInstance->deferred_ && gInstance->batchDepth_ == 0) gInstance->flush();
+}
+
+void UserDefault::whenWritten(std::function<void()> acknowledge) {
+    if (batchDepth_ > 0 || deferred_) acknowledgements_.push_back(std::move(acknowledge));
+    else acknowledge();
+}
+
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
@@ -239,6 +255,14 @@ bool UserDefault::deleteValueForKey(const std::string& key) {
     return save();
 }
 
-bool UserDefault::flush() { return (!dirty_ && !diskUnread_) || save(); }
+bool UserDefault::flush() {
+    const bool written = (!dirty_ && !diskUnread_) || save();
+    if (batchDepth_ > 0) return written;  // held for the batch
+    deferred_ = false;
+    std::vector<std::function<void()>> acknowledgements;
+    acknowledgements.swap(acknowledgements_);
+    for (auto& acknowledge : acknowledgements) acknowledge();
+    return written;
+}
 
 }  // namespace eng

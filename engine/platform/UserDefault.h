@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -65,6 +67,28 @@ public:
         bool open_ = true;
     };
 
+    // Sets that a frame building a screen makes without waiting for the disk: while one is
+    // open, sets change memory only (and return true); the start of the next frame
+    // (writeDeferredIfAny, from the director) writes them in one atomic replace. A flush()
+    // or a batch's commit before that writes them too.
+    class NextFrame {
+    public:
+        explicit NextFrame(UserDefault* store = UserDefault::getInstance());
+        ~NextFrame();
+        NextFrame(const NextFrame&) = delete;
+        NextFrame& operator=(const NextFrame&) = delete;
+
+    private:
+        UserDefault* store_;
+    };
+    static void writeDeferredIfAny();
+    bool hasDeferredWrite() const { return deferred_; }
+    // Runs `acknowledge` once what was set so far has been written: at once when nothing is
+    // held back, else right after the write a batch or a NextFrame holds back (as an
+    // immediate set, after the attempt: a failed write stays in memory for the next one). What
+    // tells of a change (a log line a tool counts) so never tells of one a kill can lose.
+    void whenWritten(std::function<void()> acknowledge);
+
     // True when a store file exists that could not be read; writes are held in memory.
     bool isDiskUnread() const { return diskUnread_; }
     const std::string& getLastError() const { return lastError_; }
@@ -90,6 +114,8 @@ private:
     bool diskUnread_ = false;
     bool writeFailing_ = false;
     int batchDepth_ = 0;
+    bool deferred_ = false;
+    std::vector<std::function<void()>> acknowledgements_;
     std::string lastError_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -199,6 +200,7 @@ void Director::resume() { paused_ = false; }
 // --- frames -----------------------------------------------------------------------------
 
 void Director::mainLoop(float dt, bool draw) {
+    UserDefault::writeDeferredIfAny();
     if (!paused_)
         scheduler_->update(dt);
     else

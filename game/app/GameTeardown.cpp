@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/HostBridge.h"
 #include "game/arcade/miniGameShared.h"
+#include "game/arcade/miniSound.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/LayerManager.h"
 #include "game/frame/Upgrade.h"
@@ -23,6 +24,7 @@ void tearDownGame() {
     ZenoKit::reset();
     Upgrade::destroyInstance();
     miniGameShared::reset();
+    miniSound::reset();
     GameManager::reset();
     eng::AutoreleasePool::getInstance().clear();
     // The scene, then the texture, sheet and animation caches, go with the director.

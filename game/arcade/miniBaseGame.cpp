@@ -9,12 +9,16 @@
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "game/arcade/miniGameRegistry.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniNumberLabels.h"
+#include "game/arcade/miniSky.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
@@ -36,9 +40,19 @@ std::string formatInt(const char* format, int value) {
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
+
+// Games holding each sheet. A game closed and another opened within one frame are both alive
+// until the autorelease pool lets the first go: the last one out drops the sheet.
+int& sheetUsers(const miniGameEntry& row) {
+    static int users[miniGameRegistry::kGameCount] = {};
+    return users[row.index];
+}
 }  // namespace
 
-miniBaseGame::~miniBaseGame() = default;
+miniBaseGame::~miniBaseGame() {
+    if (sheetRow_ && --sheetUsers(*sheetRow_) == 0)
+        eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheetRow_->sheet);
+}
 
 void miniBaseGame::preloadHud() {
     auto* textures = eng::TextureCache::getInstance();
@@ -52,15 +66,64 @@ void miniBaseGame::preloadHud() {
 
 std::string miniBaseGame::bestScoreKey(int gameIndex) { return formatInt("mgame_high_score_%d", gameIndex); }
 
-bool miniBaseGame::initGameScene(bool) {
+bool miniBaseGame::init() {
     if (!eng::Layer::init()) return false;
+    const miniGameEntry& row = miniGameRegistry::entry(gameIndex_);
     eng::Size area = miniGameShared::getInstance()->getPlayAreaSize();
     playWidth_ = area.width;
     playHeight_ = area.height;
     buildHud();
-    updateScoreInfo();
     installListeners();
+    holdSheet(row);
+    placeHud(row);
+    buildScenery(row);
+    timerBar_->setMaxTime(row.seconds);
+    timerBar_->setCurTime(row.seconds);
+    if (!buildGame()) return false;
+    scheduleUpdate();
+    updateScoreInfo();
+    showGameGuid();
     return true;
+}
+
+void miniBaseGame::holdSheet(const miniGameEntry& row) {
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(row.sheet);
+    ++sheetUsers(row);
+    sheetRow_ = &row;
+}
+
+void miniBaseGame::placeHud(const miniGameEntry& row) {
+    float W = playWidth_, H = playHeight_;
+    if (row.hud == miniHudPlacement::TimerAtFoot) {
+        targetCaption_->setPosition(20, H - 30);
+        highestCaption_->setPosition(20, H - 80);
+        scoreLabel_->setPosition(W / 2, H - 120);
+        closeItem_->setPosition(W - 60, H - 60);
+        return;
+    }
+    const bool left = row.hud == miniHudPlacement::TimerAtTopScoreLeft;
+    timerBar_->setPosition(55, H - 30);
+    targetCaption_->setPosition(20, H - 80);
+    highestCaption_->setPosition((W - 30) / 2, H - 80);
+    scoreLabel_->setAnchorPoint({left ? 0.0f : 0.5f, 1});
+    scoreLabel_->setPosition(left ? 20 : W / 2, H - 120);
+    closeItem_->setPosition(W - 60, H - 120);
+}
+
+void miniBaseGame::buildScenery(const miniGameEntry& row) {
+    float W = playWidth_, H = playHeight_;
+    miniSky::addTo(this, row.sky, W, {W / 2, H / 2}, 0);
+    addBackdrop();
+    for (const miniSceneryPiece& piece : row.pieces) {
+        if (!piece.file) continue;
+        eng::Sprite* sprite = eng::Sprite::create(piece.file);
+        if (!sprite) continue;
+        sprite->setFlippedY(piece.upsideDown);
+        sprite->setAnchorPoint({0.5f, piece.upsideDown ? 0.0f : 1.0f});
+        sprite->setPosition(W / 2, piece.fromTop ? H - piece.y : piece.y);
+        if (piece.opacity != 255) sprite->setOpacity(piece.opacity);
+        addChild(sprite, piece.zOrder);
+    }
 }
 
 eng::Sprite* miniBaseGame::buildCaptionRow(const char* caption, float y, eng::Label*& number, const std::string& text) {
@@ -212,9 +275,9 @@ void miniBaseGame::showGameOver() {
     gameState_ = MINI_GAME_OVER;
     miniSound::getInstance()->stopSoundBackground();
     if (score_ > bestScore_) {
-        auto* store = eng::UserDefault::getInstance();
-        store->setIntegerForKey(bestScoreKey(gameIndex_), score_);
-        store->flush();
+        // This frame opens the panel: the record is written as the next one starts.
+        eng::UserDefault::NextFrame later;
+        eng::UserDefault::getInstance()->setIntegerForKey(bestScoreKey(gameIndex_), score_);
     }
     gameOver(0);
 }

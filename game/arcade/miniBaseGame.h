@@ -13,6 +13,7 @@ class Sprite;
 class Touch;
 }  // namespace eng
 class miniTimerBar;
+struct miniGameEntry;
 
 enum MINI_GAME_STATES {
     MINI_GAME_WAITING = 0,
@@ -20,13 +21,17 @@ enum MINI_GAME_STATES {
     MINI_GAME_OVER = 2,
 };
 
-// Base of every arcade game: score and target, the HUD (close button, score, target, best,
-// timer bar), the ready/go count-down, floating score numbers, the best-score record and the
+// Base of every arcade game: the start-up every game shares, driven by its registry row (the
+// sheet, the sky and its still pieces, the HUD placement, the seconds on the clock), score and
+// target, the ready/go count-down, floating score numbers, the best-score record and the
 // hand-over to the game-over panel. All positions are in play-area coordinates.
 class miniBaseGame : public eng::Layer {
 public:
     // Starts decoding the pictures every game shows: close, ready, go, clock, captions, digits, timer.
     static void preloadHud();
+    // Builds the game for its row: the sheet, the HUD, the scenery, the game's own part
+    // (buildGame), then the count-down.
+    bool init() final;
     virtual int getScore() const { return score_; }
     virtual void setScore(int score);
     virtual int getTargetScore() const { return targetScore_; }
@@ -41,7 +46,6 @@ public:
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
 
-    bool initGameScene(bool unused);
     void showGameGuid();
     void startCount();
     void onCountGo();
@@ -73,12 +77,19 @@ protected:
     template <class T, class... Args>
     friend T* eng::createRef(Args&&... args);
 
+    // The game's own nodes, after the HUD and the scenery; false abandons the game.
+    virtual bool buildGame() = 0;
+    // What lies on the sky below the row's still pieces (none by default).
+    virtual void addBackdrop() {}
     // Drains the timer; true (after showGameOver) once the time is up.
     bool stepTimer(float dt);
 
     float playWidth_ = 0, playHeight_ = 0;
 
 private:
+    void holdSheet(const miniGameEntry& row);
+    void placeHud(const miniGameEntry& row);
+    void buildScenery(const miniGameEntry& row);
     void buildHud();
     eng::Sprite* buildCaptionRow(const char* caption, float y, eng::Label*& number, const std::string& text);
     void installListeners();
@@ -97,4 +108,6 @@ private:
     eng::Label* targetNumber_ = nullptr;
     float targetRowWidth_ = 0;
     int bestScore_ = 0;
+    // The row whose sheet this game holds; released as the game goes (see sheetUsers).
+    const miniGameEntry* sheetRow_ = nullptr;
 };

@@ -87,7 +87,16 @@ void miniGameSelector::menuSelGameCallback(eng::Ref* sender) {
 }
 
 void miniGameSelector::onClickTagGameBtn(int index) {
-    miniSound::getInstance()->playGameSound("mini_se_click");
+    if (framesWaited_ == 0) miniSound::getInstance()->playGameSound("mini_se_click");
+    // Pictures the chooser asked for still decoding (a slow machine, a quick tap): the chooser
+    // stays on show, its animations running, and the game opens in the first frame that finds
+    // them in, rather than its first frame stopping for the decode. Past the limit it opens
+    // all the same and waits for what is left.
+    if (!miniGamePreload::picturesReady() && framesWaited_ < kMostFramesWaited) {
+        ++framesWaited_;
+        scheduleOnce([this, index](float) { onClickTagGameBtn(index); }, 0, "open_when_decoded");
+        return;
+    }
     eng::RefPtr<miniGameSelector> keep(this);
     miniGameShared::getInstance()->openMiniGame(index);
     closeSelector();

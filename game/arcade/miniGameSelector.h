@@ -30,5 +30,7 @@ protected:
     friend T* eng::createRef(Args&&... args);
 
 private:
+    static constexpr int kMostFramesWaited = 4;
     eng::Menu* menu_ = nullptr;
+    int framesWaited_ = 0;
 };

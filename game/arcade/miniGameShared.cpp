@@ -14,6 +14,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/arcade/miniBaseGame.h"
 #include "game/arcade/miniGameOverScene.h"
+#include "game/arcade/miniGamePreload.h"
 #include "game/arcade/miniGameRegistry.h"
 #include "game/arcade/miniGameSelSlot.h"
 #include "game/arcade/miniGameSelector.h"
@@ -122,12 +123,6 @@ void miniGameShared::openMiniGame(int index) {
     eng::Layer* root = getGlobalLayer();
     if (!root) return;
     const miniGameEntry& game = miniGameRegistry::entry(index);
-    if (!game.factory) {
-        // A game still to come: the player lands on the chooser again instead of a blank arcade.
-        eng::log("mini-game %d (%s) is not built yet, back to the chooser", index, game.caption);
-        showChooser();
-        return;
-    }
     miniBaseGame* layer = game.factory();
     if (!layer) return;
     layer->setTargetScore(game.target);
@@ -163,6 +158,7 @@ void miniGameShared::closeMiniGames() {
     root->removeFromParentAndCleanup(true);
     // What the games loaded goes with them; what the screen below had (and preloads) stays.
     eng::TextureCache::getInstance()->removeTexturesAddedSince(texturesBefore_);
+    miniGamePreload::releaseGames();
     eng::SpriteFrameCache::getInstance()->releaseHold(sheetsHold_);
     eng::AudioEngine::unloadIdleEffects();
     Callback callback = callback_;

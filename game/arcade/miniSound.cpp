@@ -13,16 +13,26 @@ ENG_ASSET_FILES(kFrameSounds, "MiniGames/mini_music_bg1.wav", "MiniGames/mini_se
 bool soundOn() { return miniGameShared::getInstance()->getIsSound(); }
 }  // namespace
 
-miniSound* miniSound::getInstance() {
-    static miniSound* instance = new miniSound();
+miniSound& miniSound::slot() {
+    static miniSound instance;
     return instance;
 }
 
-miniSound::miniSound() {
+miniSound* miniSound::getInstance() {
+    miniSound& sound = slot();
+    if (!sound.ready_) sound.prepare();
+    return &sound;
+}
+
+void miniSound::reset() { slot() = miniSound(); }
+
+// Again after a reset: the audio engine it set up may have been ended since.
+void miniSound::prepare() {
     auto* audio = eng::AudioEngine::getInstance();
     audio->setBackgroundMusicVolume(1.0f);
     audio->setEffectsVolume(1.0f);
     audio->preloadBackgroundMusic(soundPath(kMusic));
+    ready_ = true;
 }
 
 std::string miniSound::soundPath(const std::string& name) {

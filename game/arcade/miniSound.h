@@ -7,6 +7,8 @@
 class miniSound {
 public:
     static miniSound* getInstance();
+    // Back to a fresh instance's state (teardown, tests): no music counted as playing.
+    static void reset();
 
     void playSoundBackground(int type);
     void stopSoundBackground();
@@ -27,7 +29,10 @@ public:
     static constexpr const char* kMusic = "mini_music_bg1";
 
 private:
-    miniSound();
+    miniSound() = default;
+    static miniSound& slot();
+    void prepare();
+    bool ready_ = false;
     bool playing_ = false;
     int musicType_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
 #include "engine/base/Log.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TextAtlas.h"
@@ -22,6 +23,8 @@ void UIReward::createAnimate(int count, eng::Vec2 position, bool) {
     // One pop-up pays once, however often it is asked to show.
     if (!paid_ && count > 0) {
         paid_ = true;
+        // This frame opens the pop-up: the gems are written (and logged) as the next one starts.
+        eng::UserDefault::NextFrame later;
         TRUserData::changePlayerGold(count, "", TRUserData::UnlockKey::Bool, "gem reward");
     }
     BaseNode* layout = LoadUIFile(kLayout, true);

@@ -19,7 +19,8 @@ public:
     void onCreate(void*) override { initLayer(); }
     void initLayer() {}
 
-    // Adds count to the gold at once, then shows the pop-up at position (this layer's space).
+    // Adds count to the gold at once (written to disk as the next frame starts), then shows the
+    // pop-up at position (this layer's space).
     void createAnimate(int count, eng::Vec2 position, bool unused);
     // Shows gems that the caller has already credited (with the record that they were paid).
     void showPaid(int count, eng::Vec2 position) {

@@ -1,5 +1,4 @@
 #include "game/arcade/airjump/miniGameAirJump.h"
-#include "game/arcade/miniSky.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,21 +11,18 @@
 #include "engine/event/Touch.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "game/arcade/miniGameDatas.h"
 #include "game/arcade/miniGameMath.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniGameUtils.h"
-#include "game/arcade/miniHudLayout.h"
 #include "game/arcade/miniSheetSprite.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
 namespace {
-constexpr const char* kBackground = "MiniGames/mini_bggrd_01.png";
 constexpr const char* kClouds = "MiniGames/mini_bg_clouds.png";
 constexpr const char* kStars = "MiniGames/mini_bg_stars_0.png";
-ENG_ASSET_FILES(kAirJumpFiles, miniGameAirJump::kSheet, kBackground, kClouds, kStars, "MiniGames/mini_se_move.wav",
+ENG_ASSET_FILES(kAirJumpFiles, miniGameAirJump::kSheet, "MiniGames/mini_se_move.wav",
                 "MiniGames/mini_se_bingo.wav");
 ENG_ASSET_FRAME_RANGE(kStarFrames, miniGameAirJump::kSheet, "mini_aj_elem1_n_%d.png", 0, 3);
 ENG_ASSET_FRAME_RANGE(kGemFrames, miniGameAirJump::kSheet, "mini_aj_elem2_n_%d.png", 0, 3);
@@ -49,7 +45,7 @@ constexpr int kItemZ = 5;
 
 miniGameAirJump::miniGameAirJump() { setGameIndex(kGameIndex); }
 
-miniGameAirJump::~miniGameAirJump() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
+miniGameAirJump::~miniGameAirJump() = default;
 
 eng::Scene* miniGameAirJump::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -65,14 +61,9 @@ void miniGameAirJump::onExit() {
     miniBaseGame::onExit();
 }
 
-bool miniGameAirJump::init() {
-    if (!initGameScene(true)) return false;
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    miniHudLayout::placeAtTop(this, 0, 20);
+bool miniGameAirJump::buildGame() {
     buildScenery();
     miniGameDatas::getAirJumpPosDatas(groups_);
-    getTimerBar()->setMaxTime(kGameSeconds);
-    getTimerBar()->setCurTime(kGameSeconds);
 
     start_ = {playWidth_ / 2, kLowerLine};
     character_ = miniSheetSprite::create("mini_aj_role1_n_0.png", {90, 100});
@@ -86,26 +77,17 @@ bool miniGameAirJump::init() {
     floorHeight_ = 200;
     addGameObj();
 
-    scheduleUpdate();
-    schedule([this](float dt) { onSecondUpdate(dt); }, 1.0f, "tick");
-    updateScoreInfo();
     auto* listener = eng::EventListenerAcceleration::create([this](eng::Acceleration* acc, eng::Event*) { onAcceleration(*acc); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     if (auto* accelerometer = getEventDispatcher()->getAccelerometer()) {
         accelerometer->setAccelerometerEnabled(true);
         accelerometerOn_ = true;
     }
-    showGameGuid();
     return true;
 }
 
 void miniGameAirJump::buildScenery() {
     float W = playWidth_, H = playHeight_;
-    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
-    eng::Sprite* clouds = eng::Sprite::create(kClouds);
-    clouds->setAnchorPoint({0.5f, 1});
-    clouds->setPosition(W / 2, H);
-    addChild(clouds, 0);
     world_ = eng::Layer::create();
     world_->setContentSize({W, H});
     world_->setPosition(0, 0);

@@ -17,7 +17,6 @@ struct Acceleration;
 class miniGameAirJump : public miniBaseGame, public miniAirJumpObjDeleage {
 public:
     static constexpr const char* kSheet = "MiniGames/miniAirJump.plist";
-    static constexpr float kGameSeconds = 60;
     static constexpr float kHopSpeed = 800;
     static constexpr float kRocketSpeed = 1500;
     static constexpr float kRocketSeconds = 2;
@@ -30,13 +29,11 @@ public:
 
     static miniGameAirJump* create() { return eng::createRef<miniGameAirJump>(); }
     static eng::Scene* createScene();
-    bool init() override;
-    ~miniGameAirJump() override;
+    ~miniGameAirJump() override;  // where eng::Animation is complete
     void onExit() override;
 
     void gameStart() override;
     void update(float dt) override;
-    void onSecondUpdate(float) {}
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
@@ -84,6 +81,7 @@ protected:
     friend T* eng::createRef(Args&&... args);
 
 private:
+    bool buildGame() override;
     void buildScenery();
     void bob(float dt);
     void climb(float dt);

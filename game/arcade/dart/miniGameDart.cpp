@@ -1,5 +1,4 @@
 #include "game/arcade/dart/miniGameDart.h"
-#include "game/arcade/miniSky.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,20 +7,15 @@
 #include "engine/base/AssetContract.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "game/arcade/miniGameMath.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniGameUtils.h"
-#include "game/arcade/miniHudLayout.h"
 #include "game/arcade/miniSheetSprite.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
 namespace {
-constexpr const char* kBackground = "MiniGames/mini_bggrd_02.png";
-constexpr const char* kClouds = "MiniGames/mini_bg_clouds.png";
-constexpr const char* kStars = "MiniGames/mini_bg_stars_0.png";
-ENG_ASSET_FILES(kDartFiles, miniGameDart::kSheet, kBackground, kClouds, kStars, "MiniGames/mini_se_move.wav",
+ENG_ASSET_FILES(kDartFiles, miniGameDart::kSheet, "MiniGames/mini_se_move.wav",
                 "MiniGames/mini_se_hitted.wav");
 ENG_ASSET_FRAMES(kDartFrames, miniGameDart::kSheet, "mini_dt_target_plant.png", "mini_dt_aim_frame.png",
                  "mini_dt_aim_power.png", "mini_dt_dart_xl_1.png", "mini_dt_dart_xl_2.png", "mini_dt_control_wheel.png",
@@ -45,13 +39,8 @@ eng::Scene* miniGameDart::createScene() {
     return scene;
 }
 
-miniGameDart::~miniGameDart() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
-
-bool miniGameDart::init() {
-    if (!initGameScene(true)) return false;
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+bool miniGameDart::buildGame() {
     buildScenery();
-    miniHudLayout::placeAtTop(this, 0, 20);
     float W = playWidth_, H = playHeight_;
 
     board_ = eng::Node::create();
@@ -67,9 +56,6 @@ bool miniGameDart::init() {
     stand->setAnchorPoint({0.5f, 1});
     stand->setPosition(targetCentre_.x, targetCentre_.y - 190);
     board_->addChild(stand, -1);
-
-    getTimerBar()->setMaxTime(kGameSeconds);
-    getTimerBar()->setCurTime(kGameSeconds);
 
     aimFrame_ = miniSheetSprite::create("mini_dt_aim_frame.png", {72, 72});
     aimFrame_->setPosition(0, 0);
@@ -100,30 +86,11 @@ bool miniGameDart::init() {
     wheel_->addChild(knob_);
 
     home_ = {320, 10};
-    scheduleUpdate();
-    schedule([](float) {}, 1.0f, "tick");
-    updateScoreInfo();
-    showGameGuid();
     return true;
 }
 
 void miniGameDart::buildScenery() {
-    float W = playWidth_, H = playHeight_;
-    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
-    eng::Sprite* clouds = eng::Sprite::create(kClouds);
-    clouds->setAnchorPoint({0.5f, 1});
-    clouds->setPosition(W / 2, H);
-    addChild(clouds, 0);
-    eng::Sprite* low = eng::Sprite::create(kClouds);
-    low->setFlippedY(true);
-    low->setAnchorPoint({0.5f, 0});
-    low->setPosition(W / 2, 0);
-    addChild(low, 0);
-    eng::Sprite* stars = eng::Sprite::create(kStars);
-    stars->setAnchorPoint({0.5f, 1});
-    stars->setOpacity(166);
-    stars->setPosition(W / 2, H);
-    addChild(stars, 0);
+    float W = playWidth_;
     eng::Sprite* hills = miniSheetSprite::create("mini_dt_hills_0.png", {640, 300});
     hills->setAnchorPoint({0.5f, 0});
     hills->setPosition(W / 2, 0);

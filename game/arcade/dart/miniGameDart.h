@@ -12,7 +12,6 @@ class miniGameDart : public miniBaseGame {
 public:
     enum DartState { LOADING = 0, LOADED = 1, AIMING = 2, THROWN = 3 };
     static constexpr const char* kSheet = "MiniGames/miniDart.plist";
-    static constexpr float kGameSeconds = 60;
     static constexpr float kBoardSize = 640;
     static constexpr float kAimLimit = 196;
     static constexpr float kMaxSpread = 120;
@@ -24,8 +23,6 @@ public:
     static miniGameDart* create() { return eng::createRef<miniGameDart>(); }
     // A scene holding a new game.
     static eng::Scene* createScene();
-    bool init() override;
-    ~miniGameDart() override;
 
     void gameStart() override;
     void update(float dt) override;
@@ -77,6 +74,7 @@ protected:
     friend T* eng::createRef(Args&&... args);
 
 private:
+    bool buildGame() override;
     void buildScenery();
     void placePowerMarker(eng::Vec2 wanted);
     eng::Vec2 playAreaPoint(eng::Touch* touch) const;

@@ -1,5 +1,4 @@
 #include "game/arcade/finddiff/miniGameFindDiff.h"
-#include "game/arcade/miniSky.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +10,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "game/arcade/miniGameDatas.h"
 #include "game/arcade/miniGameUtils.h"
 #include "game/arcade/miniSheetSprite.h"
@@ -19,10 +17,7 @@
 #include "game/arcade/miniTimerBar.h"
 
 namespace {
-constexpr const char* kBackground = "MiniGames/mini_bggrd_01.png";
-constexpr const char* kClouds = "MiniGames/mini_bg_clouds.png";
-constexpr const char* kStars = "MiniGames/mini_bg_stars_0.png";
-ENG_ASSET_FILES(kFindDiffFiles, miniGameFindDiff::kSheet, kBackground, kClouds, kStars, "MiniGames/mini_se_move.wav",
+ENG_ASSET_FILES(kFindDiffFiles, miniGameFindDiff::kSheet, "MiniGames/mini_se_move.wav",
                 "MiniGames/mini_se_bingo.wav", "MiniGames/mini_se_wrong.wav");
 ENG_ASSET_FRAMES(kFindDiffFrames, miniGameFindDiff::kSheet, "mini_fd_mark_right.png", "mini_fd_mark_wrong.png");
 
@@ -42,50 +37,14 @@ eng::Scene* miniGameFindDiff::createScene() {
     return scene;
 }
 
-miniGameFindDiff::~miniGameFindDiff() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
-
-bool miniGameFindDiff::init() {
-    if (!initGameScene(true)) return false;
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    buildScenery();
+bool miniGameFindDiff::buildGame() {
     float W = playWidth_, H = playHeight_;
     board_ = eng::Node::create();
     board_->setContentSize({kBoardSize, kBoardSize});
     board_->setPosition((W - kBoardSize) / 2, (H - kBoardSize) / 2);
     addChild(board_, 0);
     miniGameDatas::getFindDiffGameDatas(groups_);
-
-    getTargetCaption()->setPosition(20, H - 30);
-    getHighestCaption()->setPosition(20, H - 80);
-    getScoreLabel()->setPosition(W / 2, H - 120);
-    getCloseButton()->setPosition(W - 60, H - 60);
-
-    getTimerBar()->setMaxTime(kGameSeconds);
-    getTimerBar()->setCurTime(kGameSeconds);
-    scheduleUpdate();
-    schedule([](float) {}, 1.0f, "tick");
-    updateScoreInfo();
-    showGameGuid();
     return true;
-}
-
-void miniGameFindDiff::buildScenery() {
-    float W = playWidth_, H = playHeight_;
-    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
-    eng::Sprite* clouds = eng::Sprite::create(kClouds);
-    clouds->setAnchorPoint({0.5f, 1});
-    clouds->setPosition(W / 2, H);
-    addChild(clouds, 0);
-    eng::Sprite* low = eng::Sprite::create(kClouds);
-    low->setFlippedY(true);
-    low->setAnchorPoint({0.5f, 0});
-    low->setPosition(W / 2, 0);
-    addChild(low, 0);
-    eng::Sprite* stars = eng::Sprite::create(kStars);
-    stars->setAnchorPoint({0.5f, 1});
-    stars->setOpacity(166);
-    stars->setPosition(W / 2, H);
-    addChild(stars, 0);
 }
 
 void miniGameFindDiff::gameStart() {

@@ -14,7 +14,6 @@ class Scene;
 class miniGameFindDiff : public miniBaseGame {
 public:
     static constexpr const char* kSheet = "MiniGames/miniFindDiff.plist";
-    static constexpr float kGameSeconds = 60;
     static constexpr float kBoardSize = 640;
     static constexpr int kMaxLevel = 10;
     static constexpr int kOddTag = 2;
@@ -23,8 +22,6 @@ public:
     static miniGameFindDiff* create() { return eng::createRef<miniGameFindDiff>(); }
     // A scene holding a new game.
     static eng::Scene* createScene();
-    bool init() override;
-    ~miniGameFindDiff() override;
 
     void gameStart() override;
     void update(float dt) override;
@@ -54,7 +51,7 @@ protected:
     friend T* eng::createRef(Args&&... args);
 
 private:
-    void buildScenery();
+    bool buildGame() override;
 
     eng::Node* board_ = nullptr;
     float playTime_ = 0;

@@ -1,24 +1,17 @@
 #include "game/arcade/fishing/miniGameFishing.h"
-#include "game/arcade/miniSky.h"
 
 #include <algorithm>
 
 #include "engine/base/AssetContract.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "game/arcade/miniGameDatas.h"
-#include "game/arcade/miniHudLayout.h"
 #include "game/arcade/miniSheetSprite.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
 namespace {
-constexpr const char* kBackground = "MiniGames/mini_bggrd_01.png";
-constexpr const char* kClouds = "MiniGames/mini_bg_clouds.png";
-constexpr const char* kStars = "MiniGames/mini_bg_stars_0.png";
-constexpr const char* kBubble = "MiniGames/mini_ps_bubble1_0.png";
-ENG_ASSET_FILES(kFishingFiles, miniGameFishing::kSheet, kBackground, kClouds, kStars, kBubble,
+ENG_ASSET_FILES(kFishingFiles, miniGameFishing::kSheet, miniGameFishing::kBubble,
                 "MiniGames/mini_se_move.wav", "MiniGames/mini_se_bingo.wav");
 ENG_ASSET_FRAMES(kFishingFrames, miniGameFishing::kSheet, "mini_fs_boat_0.png", "mini_fs_boat_1.png",
                  "mini_fs_rope_0.png", "mini_fs_hook_0.png", "mini_fs_hook_1.png", "mini_fs_bg_0.png");
@@ -33,39 +26,17 @@ constexpr int kEffectZ = 100;
 
 miniGameFishing::miniGameFishing() { setGameIndex(kGameIndex); }
 
-miniGameFishing::~miniGameFishing() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
-
-bool miniGameFishing::init() {
-    if (!initGameScene(true)) return false;
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    miniHudLayout::placeAtTop(this, 0, 20);
+bool miniGameFishing::buildGame() {
     buildScenery();
     miniGameDatas::getFishingGameDatas(kinds_);
-    getTimerBar()->setMaxTime(kGameSeconds);
-    getTimerBar()->setCurTime(kGameSeconds);
     buildBoat();
     angle_ = 0;
     updateHookState();
-    scheduleUpdate();
-    schedule([](float) {}, 1.0f, "tick");
-    updateScoreInfo();
-    showGameGuid();
     return true;
 }
 
 void miniGameFishing::buildScenery() {
-    float W = playWidth_, H = playHeight_;
-    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
-    eng::Sprite* clouds = eng::Sprite::create(kClouds);
-    clouds->setAnchorPoint({0.5f, 1});
-    clouds->setPosition(W / 2, H);
-    addChild(clouds, 1);
-    eng::Sprite* stars = eng::Sprite::create(kStars);
-    stars->setAnchorPoint({0.5f, 1});
-    stars->setOpacity(99);
-    stars->setPosition(W / 2, H);
-    addChild(stars, 1);
-
+    float W = playWidth_;
     areaSize_ = {W, kAreaHeight};
     area_ = eng::Node::create();
     area_->setContentSize(areaSize_);

@@ -11,15 +11,13 @@ class miniGameFishing : public miniBaseGame, public miniFishObjDeleage {
 public:
     enum HookState : int16_t { SWINGING = 0, GOING_OUT = 1, COMING_BACK = 2, PAUSING = 3 };
     static constexpr const char* kSheet = "MiniGames/miniFishing.plist";
-    static constexpr float kGameSeconds = 60;
+    static constexpr const char* kBubble = "MiniGames/mini_ps_bubble1_0.png";
     static constexpr float kAreaHeight = 700;
     static constexpr float kSwingSpeed = 70;
     static constexpr float kSwingLimit = 50;
     static constexpr float kReelSpeed = 500;
 
     static miniGameFishing* create() { return eng::createRef<miniGameFishing>(); }
-    bool init() override;
-    ~miniGameFishing() override;
 
     void gameStart() override { miniBaseGame::gameStart(); }
     void update(float dt) override;
@@ -58,6 +56,7 @@ protected:
     friend T* eng::createRef(Args&&... args);
 
 private:
+    bool buildGame() override;
     void buildScenery();
     void buildBoat();
     void swing(float dt);

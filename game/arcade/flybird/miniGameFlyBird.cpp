@@ -1,5 +1,4 @@
 #include "game/arcade/flybird/miniGameFlyBird.h"
-#include "game/arcade/miniSky.h"
 
 #include <algorithm>
 
@@ -7,19 +6,16 @@
 #include "engine/base/AssetContract.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "game/arcade/miniGameMath.h"
 #include "game/arcade/miniGameUtils.h"
-#include "game/arcade/miniHudLayout.h"
 #include "game/arcade/miniSheetSprite.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
 namespace {
-constexpr const char* kBackground = "MiniGames/mini_bggrd_01.png";
 constexpr const char* kClouds = "MiniGames/mini_bg_clouds.png";
 constexpr const char* kStars = "MiniGames/mini_bg_stars_0.png";
-ENG_ASSET_FILES(kFlyBirdFiles, miniGameFlyBird::kSheet, kBackground, kClouds, kStars, "MiniGames/mini_se_move.wav",
+ENG_ASSET_FILES(kFlyBirdFiles, miniGameFlyBird::kSheet, "MiniGames/mini_se_move.wav",
                 "MiniGames/mini_se_bingo.wav", "MiniGames/mini_se_explode.wav");
 ENG_ASSET_FRAMES(kFlyBirdFrames, miniGameFlyBird::kSheet, "mini_fb_fg_0.png", "mini_fb_elm_bomb_0.png",
                  "mini_fb_elm_bombexp_0.png", "mini_fb_hills_0.png", "mini_fb_cloud_far_0.png", "mini_fb_cloud_near_0.png");
@@ -42,23 +38,15 @@ const float miniGameFlyBird::kSpawnHeight[kSpawnHeights] = {300, 340, 380, 420, 
 
 miniGameFlyBird::miniGameFlyBird() { setGameIndex(kGameIndex); }
 
-miniGameFlyBird::~miniGameFlyBird() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
-
 eng::Scene* miniGameFlyBird::createScene() {
     eng::Scene* scene = eng::Scene::create();
     if (miniGameFlyBird* game = create()) scene->addChild(game);
     return scene;
 }
 
-bool miniGameFlyBird::init() {
-    if (!initGameScene(true)) return false;
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+bool miniGameFlyBird::buildGame() {
     float H = playHeight_;
-    miniHudLayout::placeAtTop(this, 0, 20);
     buildScenery();
-
-    getTimerBar()->setMaxTime(kGameSeconds);
-    getTimerBar()->setCurTime(kGameSeconds);
 
     bird_ = miniSheetSprite::create("mini_fb_bird_0.png", {90, 76});
     bird_->setPosition(kBirdX, startHeight_);
@@ -66,17 +54,11 @@ bool miniGameFlyBird::init() {
     miniSheetSprite::loopForever(bird_, miniSheetSprite::animation("mini_fb_bird_%d.png", 0, 3, 0.08f));
 
     jumpCeiling_ = H - 120;
-    scheduleUpdate();
-    schedule([this](float dt) { onSecondUpdate(dt); }, 1.0f, "tick");
-    updateScoreInfo();
-    showGameGuid();
     return true;
 }
 
 void miniGameFlyBird::buildScenery() {
     float W = playWidth_, H = playHeight_;
-    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
-
     world_ = eng::Layer::create();
     world_->setContentSize({W, H});
     world_->setPosition(0, 0);

@@ -15,7 +15,6 @@ class Scene;
 class miniGameFlyBird : public miniBaseGame, public miniFlyBirdObjDeleage {
 public:
     static constexpr const char* kSheet = "MiniGames/miniFlyBird.plist";
-    static constexpr float kGameSeconds = 60;
     static constexpr float kGravity = 1000;
     static constexpr float kHopSpeed = 600;
     static constexpr float kHitDistance = 95;
@@ -24,12 +23,9 @@ public:
 
     static miniGameFlyBird* create() { return eng::createRef<miniGameFlyBird>(); }
     static eng::Scene* createScene();
-    bool init() override;
-    ~miniGameFlyBird() override;
 
     void gameStart() override;
     void update(float dt) override;
-    void onSecondUpdate(float) {}
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
     void birdJump();
@@ -65,6 +61,7 @@ protected:
     friend T* eng::createRef(Args&&... args);
 
 private:
+    bool buildGame() override;
     void buildScenery();
     void hover(float dt);
     void play(float dt);

@@ -1,5 +1,4 @@
 #include "game/arcade/hamster/miniGameHamster.h"
-#include "game/arcade/miniSky.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,18 +6,13 @@
 #include "engine/action/Actions.h"
 #include "engine/base/AssetContract.h"
 #include "engine/event/Touch.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "game/arcade/miniGameUtils.h"
-#include "game/arcade/miniHudLayout.h"
 #include "game/arcade/miniSheetSprite.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
 namespace {
-constexpr const char* kBackground = "MiniGames/mini_bggrd_02.png";
-constexpr const char* kClouds = "MiniGames/mini_bg_clouds.png";
-constexpr const char* kStars = "MiniGames/mini_bg_stars_0.png";
-ENG_ASSET_FILES(kHamsterFiles, miniGameHamster::kSheet, kBackground, kClouds, kStars, "MiniGames/mini_se_move.wav",
+ENG_ASSET_FILES(kHamsterFiles, miniGameHamster::kSheet, "MiniGames/mini_se_move.wav",
                 "MiniGames/mini_se_bubble.wav", "MiniGames/mini_se_bingo.wav", "MiniGames/mini_se_explode.wav");
 ENG_ASSET_FRAMES(kHamsterFrames, miniGameHamster::kSheet, "mini_hm_timer_n_0.png", "mini_hm_bomb_n_0.png",
                  "mini_hm_bomb_d_0.png", "mini_hm_bg_wave_0.png", "mini_hm_front_0.png");
@@ -35,41 +29,17 @@ constexpr int kEffectZ = 100;
 
 miniGameHamster::miniGameHamster() { setGameIndex(kGameIndex); }
 
-miniGameHamster::~miniGameHamster() { eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet); }
-
-bool miniGameHamster::init() {
-    if (!initGameScene(true)) return false;
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    miniHudLayout::placeAtTop(this, 0.5f, playWidth_ / 2);
-    buildScenery();
-    getTimerBar()->setMaxTime(kGameSeconds);
-    getTimerBar()->setCurTime(kGameSeconds);
-    scheduleUpdate();
-    schedule([](float) {}, 1.0f, "tick");
-    updateScoreInfo();
-    showGameGuid();
-    return true;
-}
-
-void miniGameHamster::buildScenery() {
-    float W = playWidth_, H = playHeight_;
-    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
+// The wave lies on the sky, under the clouds and sparkles.
+void miniGameHamster::addBackdrop() {
     eng::Sprite* wave = miniSheetSprite::create("mini_hm_bg_wave_0.png", {640, 240});
     wave->setColor({252, 247, 244});
     wave->setAnchorPoint({0.5f, 1});
-    wave->setPosition(W / 2, 910);
+    wave->setPosition(playWidth_ / 2, 910);
     addChild(wave, 0);
-    eng::Sprite* clouds = eng::Sprite::create(kClouds);
-    clouds->setFlippedY(true);
-    clouds->setAnchorPoint({0.5f, 0});
-    clouds->setPosition(W / 2, 0);
-    addChild(clouds, 0);
-    eng::Sprite* stars = eng::Sprite::create(kStars);
-    stars->setAnchorPoint({0.5f, 1});
-    stars->setOpacity(166);
-    stars->setPosition(W / 2, 1136);
-    addChild(stars, 0);
+}
 
+bool miniGameHamster::buildGame() {
+    float W = playWidth_;
     area_ = eng::Node::create();
     area_->setContentSize({kAreaSize, kAreaSize});
     area_->setPosition((W - kAreaSize) / 2, 130);
@@ -87,6 +57,7 @@ void miniGameHamster::buildScenery() {
     front->setAnchorPoint({0.5f, 0});
     front->setPosition(W / 2, 0);
     addChild(front, 2);
+    return true;
 }
 
 void miniGameHamster::gameStart() {

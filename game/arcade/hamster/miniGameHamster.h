@@ -10,11 +10,8 @@
 class miniGameHamster : public miniBaseGame, public miniHamsterObjDeleage {
 public:
     static constexpr const char* kSheet = "MiniGames/miniHamster.plist";
-    static constexpr float kGameSeconds = 60;
 
     static miniGameHamster* create() { return eng::createRef<miniGameHamster>(); }
-    bool init() override;
-    ~miniGameHamster() override;
 
     void gameStart() override;
     void update(float dt) override;
@@ -46,7 +43,8 @@ protected:
     friend T* eng::createRef(Args&&... args);
 
 private:
-    void buildScenery();
+    bool buildGame() override;
+    void addBackdrop() override;
 
     eng::Node* area_ = nullptr;
     eng::Sprite* ground_[5] = {};

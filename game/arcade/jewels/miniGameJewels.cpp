@@ -6,16 +6,11 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TextureCache.h"
-#include "game/arcade/miniSky.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
 namespace {
-constexpr const char* kBackground = "MiniGames/mini_bggrd_01.png";
-constexpr const char* kClouds = "MiniGames/mini_bg_clouds.png";
-constexpr const char* kStars = "MiniGames/mini_bg_stars_0.png";
-ENG_ASSET_FILES(kJewelsFiles, miniGameJewels::kSheet, kBackground, kClouds, kStars, "MiniGames/mini_se_move.wav",
+ENG_ASSET_FILES(kJewelsFiles, miniGameJewels::kSheet, "MiniGames/mini_se_move.wav",
                 "MiniGames/mini_se_bingo.wav", "MiniGames/mini_se_bubble.wav", "MiniGames/mini_se_cross.wav");
 ENG_ASSET_FRAMES(kJewelsFrames, miniGameJewels::kSheet, "mini_jw_box.png", "mini_jw_ring_0.png", "mini_jw_h_left.png",
                  "mini_jw_h_right.png", "mini_jw_v_up.png", "mini_jw_v_down.png");
@@ -37,30 +32,9 @@ eng::Sprite* frameSprite(const char* frame) {
 }
 }  // namespace
 
-void miniGameJewels::preloadResources() {
-    preloadHud();
-    eng::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(kSheet);
-    for (const char* file : {kBackground, kClouds, kStars}) eng::TextureCache::getInstance()->preloadImage(file);
-}
+miniGameJewels::miniGameJewels() { setGameIndex(kGameIndex); }
 
-namespace {
-// A new game may be built before the last one is released: the last one out drops the sheet.
-int gLiveGames = 0;
-}  // namespace
-
-miniGameJewels::miniGameJewels() {
-    setGameIndex(kGameIndex);
-    ++gLiveGames;
-}
-
-miniGameJewels::~miniGameJewels() {
-    if (--gLiveGames == 0) eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
-}
-
-bool miniGameJewels::init() {
-    if (!initGameScene(true)) return false;
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    buildBackground();
+bool miniGameJewels::buildGame() {
     float W = playWidth_, H = playHeight_;
     box_ = frameSprite("mini_jw_box.png");
     if (box_->getContentSize().width <= 0) box_->setContentSize({600, 600});
@@ -69,38 +43,7 @@ bool miniGameJewels::init() {
     eng::Size B = box_->getContentSize();
     ox_ = (B.width - 560 - 14) / 2;
     oy_ = (B.height - 560 - 14) / 2;
-
-    getTimerBar()->setMaxTime(kGameSeconds);
-    getTimerBar()->setCurTime(kGameSeconds);
-    getTargetCaption()->setPosition(20, H - 30);
-    getHighestCaption()->setPosition(20, H - 80);
-    getScoreLabel()->setPosition(W / 2, H - 120);
-    getCloseButton()->setPosition(W - 60, H - 60);
-
-    scheduleUpdate();
-    schedule([](float) {}, 1.0f, "tick");
-    updateScoreInfo();
-    showGameGuid();
     return true;
-}
-
-void miniGameJewels::buildBackground() {
-    float W = playWidth_, H = playHeight_;
-    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
-    eng::Sprite* top = eng::Sprite::create(kClouds);
-    top->setAnchorPoint({0.5f, 1});
-    top->setPosition(W / 2, H);
-    addChild(top, 0);
-    eng::Sprite* bottom = eng::Sprite::create(kClouds);
-    bottom->setFlippedY(true);
-    bottom->setAnchorPoint({0.5f, 0});
-    bottom->setPosition(W / 2, 0);
-    addChild(bottom, 0);
-    eng::Sprite* stars = eng::Sprite::create(kStars);
-    stars->setAnchorPoint({0.5f, 1});
-    stars->setOpacity(166);
-    stars->setPosition(W / 2, H);
-    addChild(stars, 0);
 }
 
 void miniGameJewels::gameStart() {

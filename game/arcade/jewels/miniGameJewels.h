@@ -14,14 +14,9 @@ public:
     static constexpr int kRows = 8;
     static constexpr int kCols = 8;
     static constexpr int kPointsPerJewel = 30;
-    static constexpr float kGameSeconds = 60;
     static constexpr const char* kSheet = "MiniGames/miniJewels.plist";
 
     static miniGameJewels* create() { return eng::createRef<miniGameJewels>(); }
-    // Starts decoding the game's sheet and pictures (the chooser asks as its button is pressed).
-    static void preloadResources();
-    bool init() override;
-    ~miniGameJewels() override;
 
     void update(float dt) override;
     void gameStart() override;
@@ -62,7 +57,7 @@ protected:
     friend T* eng::createRef(Args&&... args);
 
 private:
-    void buildBackground();
+    bool buildGame() override;
     miniJewelShape*& cell(int row, int col) { return board_[row * kCols + col]; }
     bool anyJewelAnimating() const;
     // The jewel, then the equal jewels next to it along (dRow, dCol): backwards, then forwards.

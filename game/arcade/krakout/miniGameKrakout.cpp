@@ -13,20 +13,15 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TextureCache.h"
 #include "game/arcade/krakout/miniKrakoutWalls.h"
 #include "game/arcade/miniGameMath.h"
 #include "game/arcade/miniGameShared.h"
 #include "game/arcade/miniGameUtils.h"
-#include "game/arcade/miniSky.h"
 #include "game/arcade/miniSound.h"
 #include "game/arcade/miniTimerBar.h"
 
 namespace {
-constexpr const char* kBackground = "MiniGames/mini_bggrd_02.png";
-constexpr const char* kClouds = "MiniGames/mini_bg_clouds.png";
-constexpr const char* kStars = "MiniGames/mini_bg_stars_0.png";
-ENG_ASSET_FILES(kKrakoutFiles, miniGameKrakout::kSheet, kBackground, kClouds, kStars, "MiniGames/mini_se_move.wav",
+ENG_ASSET_FILES(kKrakoutFiles, miniGameKrakout::kSheet, "MiniGames/mini_se_move.wav",
                 "MiniGames/mini_se_hitted.wav", "MiniGames/mini_se_iron.wav", "MiniGames/mini_se_brick.wav",
                 "MiniGames/mini_se_bingo.wav", "MiniGames/mini_se_explode.wav");
 ENG_ASSET_FRAMES(kKrakoutFrames, miniGameKrakout::kSheet, "mini_kk_bgbox_0.png", "mini_kk_board01_0.png",
@@ -56,25 +51,7 @@ eng::Sprite* frameSprite(const std::string& frame, eng::Size fallback) {
 eng::Vec2 cellCentre(int row, int col) { return {20 + 25 + 50.0f * col, 760 - 25.0f * row - 12.5f}; }
 }  // namespace
 
-void miniGameKrakout::preloadResources() {
-    preloadHud();
-    eng::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(kSheet);
-    for (const char* file : {kBackground, kClouds, kStars}) eng::TextureCache::getInstance()->preloadImage(file);
-}
-
-namespace {
-// A new game may be built before the last one is released: the last one out drops the sheet.
-int gLiveGames = 0;
-}  // namespace
-
-miniGameKrakout::miniGameKrakout() {
-    setGameIndex(kGameIndex);
-    ++gLiveGames;
-}
-
-miniGameKrakout::~miniGameKrakout() {
-    if (--gLiveGames == 0) eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
-}
+miniGameKrakout::miniGameKrakout() { setGameIndex(kGameIndex); }
 
 void miniGameKrakout::onExit() {
     if (accelerometerOn_) {
@@ -84,25 +61,12 @@ void miniGameKrakout::onExit() {
     miniBaseGame::onExit();
 }
 
-bool miniGameKrakout::init() {
-    if (!initGameScene(true)) return false;
-    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    buildBackground();
+bool miniGameKrakout::buildGame() {
     float W = playWidth_, H = playHeight_;
-    getTimerBar()->setPosition(55, H - 30);
-    getTargetCaption()->setPosition(20, H - 80);
-    getHighestCaption()->setPosition((W - 30) / 2, H - 80);
-    getScoreLabel()->setAnchorPoint({0, 1});
-    getScoreLabel()->setPosition(20, H - 120);
-    getCloseButton()->setPosition(W - 60, H - 120);
-
     box_ = frameSprite("mini_kk_bgbox_0.png", {640, 780});
     box_->setPosition(W / 2, H / 2 - 80);
     addChild(box_, 0);
     boxSize_ = box_->getContentSize();
-
-    getTimerBar()->setMaxTime(kGameSeconds);
-    getTimerBar()->setCurTime(kGameSeconds);
 
     paddle_ = frameSprite("mini_kk_board01_0.png", {120, 28});
     paddle_->setPosition(boxSize_.width / 2, 150);
@@ -114,34 +78,13 @@ bool miniGameKrakout::init() {
     box_->addChild(ball, 5);
     balls_.emplace_back(ball);
 
-    scheduleUpdate();
-    schedule([](float) {}, 1.0f, "tick");
-    updateScoreInfo();
     auto* listener = eng::EventListenerAcceleration::create([this](eng::Acceleration* acc, eng::Event*) { onAcceleration(*acc); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     if (auto* accelerometer = getEventDispatcher()->getAccelerometer()) {
         accelerometer->setAccelerometerEnabled(true);
         accelerometerOn_ = true;
     }
-    showGameGuid();
     return true;
-}
-
-void miniGameKrakout::buildBackground() {
-    float W = playWidth_, H = playHeight_;
-    miniSky::addTo(this, kBackground, W, {W / 2, H / 2}, 0);
-    for (float y : {H - 180, 0.0f}) {
-        eng::Sprite* clouds = eng::Sprite::create(kClouds);
-        clouds->setFlippedY(true);
-        clouds->setAnchorPoint({0.5f, 0});
-        clouds->setPosition(W / 2, y);
-        addChild(clouds, 0);
-    }
-    eng::Sprite* stars = eng::Sprite::create(kStars);
-    stars->setAnchorPoint({0.5f, 1});
-    stars->setOpacity(166);
-    stars->setPosition(W / 2, H);
-    addChild(stars, 0);
 }
 
 void miniGameKrakout::gameStart() {

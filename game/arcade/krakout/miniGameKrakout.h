@@ -18,14 +18,9 @@ public:
     enum Gift : int16_t { GIFT_NONE = 0, GIFT_BALLS = 1, GIFT_MISSILE = 2, GIFT_BOMB = 3 };
     static constexpr float kMinX = 20, kMaxX = 620, kMinY = 20, kMaxY = 760;
     static constexpr float kBallRadius = 10;
-    static constexpr float kGameSeconds = 60;
     static constexpr const char* kSheet = "MiniGames/miniKrakout.plist";
 
     static miniGameKrakout* create() { return eng::createRef<miniGameKrakout>(); }
-    // Starts decoding the game's sheet and pictures (the chooser asks as its button is pressed).
-    static void preloadResources();
-    bool init() override;
-    ~miniGameKrakout() override;
     void onExit() override;
 
     void update(float dt) override;
@@ -78,7 +73,7 @@ protected:
     friend T* eng::createRef(Args&&... args);
 
 private:
-    void buildBackground();
+    bool buildGame() override;
     void storeTouch(eng::Touch* touch);
     void movePaddle(float dt);
     void moveGifts(float dt);

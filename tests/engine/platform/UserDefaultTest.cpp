@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -397,4 +399,42 @@ TEST_F(UserDefaultTest, UnwritableFolderIsReportedOnce) {
     ASSERT_TRUE(ud->setIntegerForKey("late", 1));
     EXPECT_EQ(open()->getIntegerForKey("k51", -1), 51);
     EXPECT_EQ(log.count("written again"), 1);
+}
+
+// Sets under a NextFrame stay in memory until the next frame starts (or a flush); what is
+// acknowledged meanwhile is told only after the write, and an immediate set still writes at once.
+TEST_F(UserDefaultTest, NextFrameWritesAtTheNextFrameAndAcknowledgesAfter) {
+    UserDefault* ud = UserDefault::getInstance();
+    auto onDisk = [this](const std::string& key) { return open()->hasKey(key); };  // reopens the store
+    for (bool byFlush : {false, true}) {
+        SCOPED_TRACE(byFlush ? "flush" : "next frame");
+        ud = open();
+        const std::string key = byFlush ? "flushed" : "framed";
+        bool acknowledged = false, wasOnDisk = false;
+        {
+            UserDefault::NextFrame later(ud);
+            EXPECT_TRUE(ud->setIntegerForKey(key, 7));
+            ud->whenWritten([&] {
+                acknowledged = true;
+                std::ifstream in(path());
+                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                wasOnDisk = text.find(key) != std::string::npos;
+            });
+        }
+        EXPECT_TRUE(ud->hasDeferredWrite());
+        EXPECT_EQ(ud->getIntegerForKey(key), 7);
+        EXPECT_FALSE(acknowledged);
+        if (byFlush) EXPECT_TRUE(ud->flush());
+        else UserDefault::writeDeferredIfAny();
+        EXPECT_TRUE(acknowledged);
+        EXPECT_TRUE(wasOnDisk);
+        EXPECT_FALSE(ud->hasDeferredWrite());
+        EXPECT_TRUE(onDisk(key));
+    }
+    // Nothing held back: acknowledged at once, after the set's own write.
+    ud = open();
+    ASSERT_TRUE(ud->setIntegerForKey("now", 1));
+    bool now = false;
+    ud->whenWritten([&] { now = true; });
+    EXPECT_TRUE(now);
 }

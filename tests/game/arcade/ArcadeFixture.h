@@ -11,6 +11,7 @@
 #include "game/GameFixture.h"
 #include "game/arcade/miniBaseGame.h"
 #include "game/arcade/miniGameShared.h"
+#include "game/arcade/miniSound.h"
 
 // A running scene with the screen manager's back-key listener, and the arcade opened on top
 // with a callback that records every result it is given.
@@ -23,6 +24,7 @@ protected:
     }
     void TearDown() override {
         miniGameShared::reset();
+        miniSound::reset();
         GameFixture::TearDown();
     }
 

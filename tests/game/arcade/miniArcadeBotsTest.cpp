@@ -1,8 +1,8 @@
 #include <cstdlib>
 
 #include "ArcadeFixture.h"
-#include "JewelsBot.h"
-#include "KrakoutBot.h"
+#include "game/arcade/jewels/JewelsBot.h"
+#include "game/arcade/krakout/KrakoutBot.h"
 #include "engine/platform/UserDefault.h"
 #include "game/arcade/miniGameOverScene.h"
 #include "game/arcade/miniGameSelector.h"

@@ -276,3 +276,13 @@ TEST_F(ArcadeFrame, GameOverOpensOnePanelAndSilenceFollowsTheSwitch) {
     EXPECT_EQ(panels, 1);
     EXPECT_FALSE(played("MiniGames/mini_se_ready.wav"));
 }
+
+// The music flag of one run (a test, a launch) is not the next one's: reset forgets it.
+TEST_F(ArcadeFrame, SoundResetForgetsTheMusicPlaying) {
+    miniGameJewels* game = openJewels();
+    wait(2.3f);
+    ASSERT_EQ(game->getGameState(), MINI_GAME_PLAYING);
+    EXPECT_TRUE(miniSound::getInstance()->isPlaySound());
+    miniSound::reset();
+    EXPECT_FALSE(miniSound::getInstance()->isPlaySound());
+}

@@ -3,25 +3,28 @@
 #include "ArcadeFixture.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/arcade/miniGameRegistry.h"
 
 TEST_F(ArcadeFixture, ReopeningAGameInOneFrameKeepsItsSheet) {
-    struct Case {
-        int index;
-        const char* frame;
+    // One frame of each game's sheet, by game index.
+    const char* const kFrames[miniGameRegistry::kGameCount] = {
+        "mini_jw_box.png",         "mini_hm_front_0.png", "mini_fb_fg_0.png",   "mini_aj_ground_0.png",
+        "mini_fd_mark_right.png",  "mini_fs_boat_0.png",  "mini_kk_ball_0.png", "mini_dt_target_plant.png",
     };
-    for (const Case& c : {Case{0, "mini_jw_box.png"}, Case{6, "mini_kk_ball_0.png"}}) {
-        SCOPED_TRACE(c.frame);
+    for (int index = 0; index < miniGameRegistry::kGameCount; ++index) {
+        const char* frame = kFrames[index];
+        SCOPED_TRACE(miniGameRegistry::entry(index).caption);
         openChooser();
-        arcade()->openMiniGame(c.index);
+        arcade()->openMiniGame(index);
         arcade()->closeMiniGames();
         openChooser();
-        arcade()->openMiniGame(c.index);
+        arcade()->openMiniGame(index);
         eng::AutoreleasePool::getInstance().clear();  // the first game is released here
         wait(0.1f);
-        EXPECT_NE(eng::SpriteFrameCache::getInstance()->findSpriteFrame(c.frame), nullptr);
+        EXPECT_NE(eng::SpriteFrameCache::getInstance()->findSpriteFrame(frame), nullptr);
         arcade()->closeMiniGames();
         eng::AutoreleasePool::getInstance().clear();
         wait(0.1f);
-        EXPECT_EQ(eng::SpriteFrameCache::getInstance()->findSpriteFrame(c.frame), nullptr) << "the last game out drops it";
+        EXPECT_EQ(eng::SpriteFrameCache::getInstance()->findSpriteFrame(frame), nullptr) << "the last game out drops it";
     }
 }

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ArcadeFixture.h"
+#include "game/arcade/ArcadeFixture.h"
 #include "engine/event/Accelerometer.h"
 #include "game/arcade/krakout/miniGameKrakout.h"
 #include "game/arcade/miniGameOverScene.h"

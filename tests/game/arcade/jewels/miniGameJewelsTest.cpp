@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "ArcadeFixture.h"
+#include "game/arcade/ArcadeFixture.h"
 #include "game/arcade/jewels/miniGameJewels.h"
 #include "game/arcade/miniGameSelector.h"
 #include "game/arcade/miniTimerBar.h"
