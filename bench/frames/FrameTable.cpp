@@ -16,6 +16,7 @@
 
 #include "bench/common/BenchGame.h"
 #include "bench/common/FrameTiming.h"
+#include "bench/common/MachineLoad.h"
 #include "bench/frames/FrameRow.h"
 #include "bench/frames/Rig.h"
 #include "engine/app/Application.h"
@@ -76,20 +77,8 @@ Measured measure(eng::Application& app, const frames::Row& row, int count) {
     return m;
 }
 
-std::string loadAverage() {
-    char text[64] = "?";
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (!std::fgets(text, sizeof text, f)) text[0] = 0;
-        std::fclose(f);
-    }
-    std::string s = text;
-    return s.substr(0, s.find(' ', s.find(' ', s.find(' ') + 1) + 1));
-}
-
-int coresAllowed() {
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-}
+using bench::coresAllowed;
+using bench::loadAverage;
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/common/FrameTiming.h"
+#include "bench/common/MachineLoad.h"
 #include "bench/common/TimedDevice.h"
 #include "bench/playthrough/GrindCut.h"
 #include "bench/playthrough/OnScreen.h"
@@ -95,20 +96,8 @@ std::vector<std::string> headerWords(const std::string& script, const std::strin
     return {};
 }
 
-std::string loadAverage() {
-    char text[64] = "?";
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (!std::fgets(text, sizeof text, f)) text[0] = 0;
-        std::fclose(f);
-    }
-    std::string s = text;
-    return s.substr(0, s.find(' ', s.find(' ', s.find(' ') + 1) + 1));
-}
-
-int coresAllowed() {
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-}
+using bench::coresAllowed;
+using bench::loadAverage;
 
 // The switch a frame belongs to: the last change of what is on screen at or before it.
 struct SwitchAt {
