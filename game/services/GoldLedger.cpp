@@ -20,6 +20,9 @@ void GoldLedger::record(int delta, int balance, const std::string& reason) {
     ++s.count;
     s.recent.push_back({delta, balance, reason});
     if (s.recent.size() > kKept) s.recent.pop_front();
+}
+
+void GoldLedger::logChange(int delta, int balance, const std::string& reason) {
     eng::logInfo("gold %+d -> %d (%s)", delta, balance, reason.empty() ? "unnamed" : reason.c_str());
 }
 

@@ -16,7 +16,11 @@ struct GoldChange {
 // every change; only the most recent ones are kept in full.
 class GoldLedger {
 public:
+    // Counts the change at once, so the balance and the ledger always agree.
     static void record(int delta, int balance, const std::string& reason);
+    // The change's log line, which outside tools read as its acknowledgement: written once
+    // the new balance is on disk.
+    static void logChange(int delta, int balance, const std::string& reason);
     static const std::deque<GoldChange>& recent();
     static long long total();
     static size_t count();

@@ -84,10 +84,11 @@ bool TRUserData::changePlayerGold(int delta, const std::string& unlockKey, Unloc
         else store()->setIntegerForKey(unlockKey.c_str(), 1);
     }
     batch.commit();
-    // The ledger's line tells of the change: only once it is on disk.
+    // The ledger counts the change now; its line tells of it only once it is on disk.
     const std::string why = reason ? reason : unlockKey;
+    GoldLedger::record(static_cast<int>(balance - before), static_cast<int>(balance), why);
     store()->whenWritten([delta = static_cast<int>(balance - before), balance = static_cast<int>(balance), why] {
-        GoldLedger::record(delta, balance, why);
+        GoldLedger::logChange(delta, balance, why);
     });
     return true;
 }

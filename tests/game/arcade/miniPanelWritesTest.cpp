@@ -1,6 +1,7 @@
 // The frame that opens a game-over panel or a gem pop-up makes no durable write: the best score
 // and the gems are on disk once the next frame starts, and the ledger's line, which tells of
-// the gems, comes only after they are.
+// the gems, comes only after they are. The ledger itself counts them at once, so the balance
+// and the ledger never disagree.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,6 +34,12 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    // The ledger's lines that tell of a gold change.
+    int goldLines() const {
+        int n = 0;
+        for (const std::string& line : logLines) n += line.find("gold +") != std::string::npos;
+        return n;
+    }
     int fsyncs = 0;
 };
 }  // namespace
@@ -58,15 +65,17 @@ TEST_F(PanelWrites, GemsAreLoggedOnlyOnceOnDisk) {
     GoldLedger::clear();
     const int before = TRUserData::getPlayerGoldValue("", 0);
     fsyncs = 0;
+    logLines.clear();
     const int gems = UIReward::payArcadeWin();
     EXPECT_EQ(fsyncs, 0);
-    EXPECT_EQ(GoldLedger::count(), 0u) << "told of before it is on disk";
+    EXPECT_EQ(goldLines(), 0) << "told of before it is on disk";
     EXPECT_EQ(TRUserData::getPlayerGoldValue("", 0), before + gems) << "the game sees it at once";
-    logLines.clear();
+    ASSERT_EQ(GoldLedger::count(), 1u) << "the ledger counts it at once";
+    EXPECT_EQ(GoldLedger::total(), gems);
+    EXPECT_EQ(GoldLedger::recent().back().balance, before + gems);
     step();
     EXPECT_GT(fsyncs, 0);
-    ASSERT_EQ(GoldLedger::count(), 1u);
-    EXPECT_EQ(GoldLedger::recent().back().balance, before + gems);
+    EXPECT_EQ(goldLines(), 1);
     eng::UserDefault::reset();
     EXPECT_EQ(TRUserData::getPlayerGoldValue("", 0), before + gems);
 }
@@ -75,10 +84,11 @@ TEST_F(PanelWrites, GemsAreLoggedOnlyOnceOnDisk) {
 TEST_F(PanelWrites, AFlushBeforeTheNextFrameWritesAndTells) {
     open();
     GoldLedger::clear();
+    logLines.clear();
     const int gems = UIReward::payArcadeWin();
-    EXPECT_EQ(GoldLedger::count(), 0u);
+    EXPECT_EQ(goldLines(), 0);
     ASSERT_TRUE(eng::UserDefault::getInstance()->flush());
-    EXPECT_EQ(GoldLedger::count(), 1u);
+    EXPECT_EQ(goldLines(), 1);
     eng::UserDefault::reset();
     EXPECT_EQ(TRUserData::getPlayerGoldValue("", 0), gems);
 }
